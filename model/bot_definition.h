@@ -1,0 +1,89 @@
+#pragma once
+// Every value of one bot, held as the text of its control (UTF-8), and the tables that name,
+// caption and default those values. The windows and the writers read the same tables.
+
+#include "attachments_chat.h"
+#include "force_allocation.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+inline constexpr std::string_view kBotNamePlaceholder = "Bot name...";
+
+struct GeneralParameter {
+    std::string_view label;        // "Label1"
+    std::string_view caption;      // "Reflex"
+    std::string_view labelTooltip; // empty: none
+    std::string_view box;          // "Text2"
+    std::string_view boxTooltip;
+    std::string_view defaultText;
+    std::string_view key; // key in the GeneralBotInfo block
+};
+inline constexpr int kGeneralCount = 11;
+extern const std::array<GeneralParameter, kGeneralCount> kGeneralParameters;
+
+struct WeaponWeight {
+    std::string_view label;   // "Label30"
+    std::string_view caption; // "Stun baton"
+    std::string_view box;     // "Text14"
+    std::string_view defaultText;
+    std::string_view id; // key in the BotWeaponWeights block
+};
+inline constexpr int kWeaponCount = 13;
+extern const std::array<WeaponWeight, kWeaponCount> kWeaponWeights;
+
+struct Character {
+    std::string_view entry;
+    std::string_view model;
+};
+extern const std::array<Character, 29> kCharacters;
+inline constexpr std::string_view kDefaultCharacter = "Kyle";
+
+struct Rgb {
+    int r, g, b;
+};
+struct SaberColour {
+    std::string_view entry;
+    std::string_view number;
+    Rgb background;
+};
+extern const std::array<SaberColour, 6> kSaberColours;
+
+// Whole-text, case-sensitive lookups; nullopt for anything typed that is not an entry.
+std::optional<std::string_view> modelOfCharacter(std::string_view entry);
+const SaberColour* findSaberColour(std::string_view entry);
+
+// The fields of the Other options window that the Create command reads.
+struct OtherOptions {
+    std::string botPath;
+    std::string saberColourNumber = "0";
+    std::string model = std::string(kDefaultCharacter);
+    std::string characterChoice = std::string(kDefaultCharacter);
+    std::string botNameCredit;
+    std::string creatorName;
+    std::string creatorEmail;
+    std::string creatorIcq;
+    std::string comment;
+    std::string attachmentList; // CR LF between entries
+    std::array<std::string, kChatGroupCount> chat;
+
+    // The contents the window's load routine sets up for a bot of that name.
+    static OtherOptions loadedFor(std::string_view botName);
+};
+
+struct BotDefinition {
+    std::string botName = std::string(kBotNamePlaceholder);
+    std::array<std::string, kGeneralCount> general;
+    std::array<std::string, kWeaponCount> weapons;
+    ForceAllocation force;
+    OtherOptions other;
+
+    // Every main-window field at its designed text; Other options as their load routine sets them.
+    static BotDefinition defaults(std::string_view botName);
+};
+
+} // namespace vantrel

@@ -1,0 +1,44 @@
+#pragma once
+// The "Create bot!" command: checks the bot in a fixed order, then writes
+// <root>/<name>/botfiles/<name>.jkb and <root>/<name>/scripts/<name>.bot.
+
+#include "bot_definition.h"
+#include "file_system.h"
+#include "message.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// Where the command reads the bot from. The name comes first and alone: only when it passes does
+// the command ask for the rest, which is the moment the Other options window loads, unseen if
+// need be (its load may show a message of its own; the command goes on).
+class BotSource {
+public:
+    virtual ~BotSource() = default;
+    virtual std::string botName() = 0;
+    // The whole definition; the command may change its force levels (see writePersonalityFile).
+    virtual BotDefinition& definition() = 0;
+};
+
+enum class CreateResult { Refused, Failed, Created };
+
+struct CreateContext {
+    MessageSink& messages;
+    FileSystem& files;
+    std::filesystem::path outputRoot;
+    std::string contactAddress;
+};
+
+CreateResult CreateBot(BotSource& source, const CreateContext& context);
+
+// True when the path names an existing folder or file. A failure to look throws
+// std::filesystem::filesystem_error.
+bool FolderExists(const std::filesystem::path& path);
+
+// The message that ends a successful run.
+std::string finalMessage(std::string_view botName);
+
+} // namespace vantrel

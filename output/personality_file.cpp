@@ -1,0 +1,109 @@
+#include "personality_file.h"
+
+namespace vantrel {
+
+namespace {
+using enum ForcePower;
+
+// The game reads the levels in its own order, with two powers the program does not offer.
+constexpr std::array<std::optional<ForcePower>, 18> kGameForceOrder = {
+    Heal,    Jump,   Speed,        Push,         Pull,  Invisibility, Grip,   Lightning, Rage,
+    Protect, Absorb, std::nullopt, std::nullopt, Drain, View,         Attack, Defence,   Throw,
+};
+
+class Lines {
+public:
+    void line(std::string_view text = {}) {
+        out_ += text;
+        out_ += "\r\n";
+    }
+    void keyValue(std::string_view key, std::string_view value) {
+        out_ += '\t';
+        out_ += key;
+        out_ += '\t';
+        line(value);
+    }
+    void optionalCredit(std::string_view label, std::string_view value) {
+        if (value.empty()) return;
+        out_ += label;
+        line(value);
+    }
+    // A block holding free text; the text brings its own inner line ends.
+    void textBlock(std::string_view name, std::string_view text) {
+        line(name);
+        line("{");
+        line(text);
+        line("}");
+    }
+    std::string take() { return std::move(out_); }
+    void reserve(std::size_t n) { out_.reserve(n); }
+
+private:
+    std::string out_;
+};
+
+void clearDisabledSideLevels(ForceAllocation& force) {
+    for (const auto& info : kForcePowers) {
+        const bool off = (info.group == PowerGroup::LightSide && !force.lightGroupEnabled) ||
+                         (info.group == PowerGroup::DarkSide && !force.darkGroupEnabled);
+        if (off) force.level[index(info.power)] = 0;
+    }
+}
+} // namespace
+
+std::string forceString(const ForceAllocation& force) {
+    std::string s = "7-" + std::to_string(force.botSide) + "-";
+    for (const auto& p : kGameForceOrder)
+        s += p ? static_cast<char>('0' + force.level[index(*p)]) : '0';
+    return s;
+}
+
+std::string writePersonalityFile(BotDefinition& d, std::string_view contactAddress) {
+    const OtherOptions& o = d.other;
+    Lines f;
+    std::size_t size = 2048 + o.attachmentList.size();
+    for (const auto& c : o.chat)
+        size += c.size();
+    f.reserve(size);
+
+    f.line("// " + d.botName + " personality");
+    f.line("// Vantrel v1.00 by Norvik [" + std::string(contactAddress) + "]");
+    f.line();
+    f.optionalCredit("//Bot name: ", o.botNameCredit);
+    f.optionalCredit("//Created by: ", o.creatorName);
+    f.optionalCredit("//E-mail: ", o.creatorEmail);
+    f.optionalCredit("//ICQ: ", o.creatorIcq);
+    f.optionalCredit("//Comment: ", o.comment);
+    f.line();
+    f.line();
+
+    f.line("GeneralBotInfo");
+    f.line("{");
+    for (std::size_t i = 0; i < kGeneralParameters.size(); ++i)
+        f.keyValue(kGeneralParameters[i].key, d.general[i]);
+    clearDisabledSideLevels(d.force);
+    f.keyValue("forceinfo", forceString(d.force));
+    f.line("}");
+    f.line();
+
+    // "{" must follow the block name on the very next line, or the game skips the block.
+    f.line("BotWeaponWeights");
+    f.line("{");
+    for (std::size_t i = 0; i < kWeaponWeights.size(); ++i)
+        f.keyValue(kWeaponWeights[i].id, d.weapons[i]);
+    f.line("}");
+    f.line();
+
+    f.textBlock("EmotionalAttachments", o.attachmentList);
+    f.line();
+
+    f.line("BEGIN_CHAT_GROUPS");
+    f.line();
+    for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
+        f.textBlock(kChatGroups[i].name, o.chat[i]);
+        f.line();
+    }
+    return f.take();
+}
+
+} // namespace vantrel

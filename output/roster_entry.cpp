@@ -1,0 +1,34 @@
+#include "roster_entry.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+// The game splits an unquoted value at any byte up to a space and at every byte from 0x80 up
+// (every non-ASCII character is such a byte once written), so such a value must be quoted.
+std::string rosterValue(const std::string& v) {
+    const bool splits = std::any_of(v.begin(), v.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 0x20 || b >= 0x80;
+    });
+    return splits ? '"' + v + '"' : v;
+}
+} // namespace
+
+std::string writeRosterEntry(const BotDefinition& d) {
+    const OtherOptions& o = d.other;
+    std::string s;
+    s += "\r\n";
+    s += "{\r\n";
+    s += "name\t\"" + d.botName + "\"\r\n";
+    s += "model\t" + rosterValue(o.model) + "\r\n";
+    s += "color1\t" + o.saberColourNumber + "\r\n";
+    s += "personality\t" + rosterValue(o.botPath) + "\r\n";
+    s += "//" + d.botName + " - new bot! " + d.force.sideName + " side...\r\n";
+    s += "}\r\n";
+    s += "\r\n";
+    return s;
+}
+
+} // namespace vantrel
