@@ -1,0 +1,19 @@
+// Vantrel: builds a bot for Jedi Knight II and writes the files the game reads.
+
+#include "look.h"
+#include "main_window.h"
+#include "message_box.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    vantrel::ui::applyLook(app);
+    vantrel::ui::MessageBoxes messages;
+    vantrel::RealFileSystem files;
+    // Bot folders go beside the program.
+    const auto root = std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
+    vantrel::ui::MainWindow window({messages, files, root});
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,240 @@
+#include "other_options_window.h"
+
+#include "look.h"
+#include "widgets.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QValidator>
+
+namespace vantrel::ui {
+
+namespace {
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kDarkShadow3D(64, 64, 64);
+const QColor kLight3D(227, 227, 227);
+
+// Limits what the user types or pastes; unlike setMaxLength it leaves text the window sets
+// itself (a long bot name copied into the credit) whole.
+class TypingLimit final : public QValidator {
+public:
+    TypingLimit(int max, QObject* parent)
+        : QValidator(parent)
+        , max_(max) {}
+    State validate(QString& input, int&) const override {
+        return input.size() <= max_ ? Acceptable : Invalid;
+    }
+
+private:
+    int max_;
+};
+
+QLabel* addCaption(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r) {
+    auto* l = addLabel(parent, name, caption, r);
+    setColours(l, kBlack, kWhite);
+    return l;
+}
+
+QLineEdit* addBox(QWidget* parent, std::string_view name, const QRect& r, std::string_view accessible,
+                  std::string_view tooltip, int maxTyped = 0) {
+    auto* e = addLineEdit(parent, name, "", r, accessible, tooltip);
+    setBoxBackground(e, kLight3D);
+    if (maxTyped > 0) e->setValidator(new TypingLimit(maxTyped, e));
+    return e;
+}
+
+QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r) {
+    return placed(new QPushButton(qs(caption), parent), name, r, qs(caption));
+}
+
+// An editable list whose entries count only when picked: typing an entry's text and pressing
+// Enter or leaving the box must not act as a pick.
+QComboBox* addPickList(QWidget* parent, std::string_view name, const QRect& r, std::string_view accessible,
+                       std::string_view tooltip) {
+    auto* c = placed(new QComboBox(parent), name, r, qs(accessible));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->setToolTip(qs(tooltip));
+    QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, c, nullptr);
+    QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
+    return c;
+}
+} // namespace
+
+OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botName, MessageSink& messages)
+    : QWidget(mainWindow)
+    , messages_(messages) {
+    setUpWindow(this, "Form2", QStringLiteral("Other options..."), 10665, 7980);
+    // The close box discards the window; the next load starts from the defaults.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setColours(this, kDarkShadow3D, kWhite);
+    buildChat();
+    buildAttachments();
+    buildFields();
+    setTabOrder();
+    Form_Load(botName);
+}
+
+void OtherOptionsWindow::buildChat() {
+    for (int i = 0; i < kChatGroupCount; ++i) {
+        const ChatGroup& g = kChatGroups[static_cast<std::size_t>(i)];
+        const int left = i < 5 ? 120 : 5400;
+        const int k = i < 5 ? i : i - 5;
+        addCaption(this, g.label, g.caption, twips(left, 120 + 1320 * k, 5175, 255))->setFont(boldFont());
+        auto* box = addTextArea(this, g.box, twips(left, 360 + 1320 * k, 5175, 975), g.caption);
+        setBoxBackground(box, kLight3D);
+        chatBoxes_[static_cast<std::size_t>(i)] = box;
+    }
+}
+
+void OtherOptionsWindow::buildAttachments() {
+    addCaption(this, "Label10", "Emotional attachment...", twips(120, 6720, 1815, 255));
+    Text11 = addBox(this, "Text11", twips(120, 6960, 1815, 285), "Attachment name", "");
+    Text10 = addBox(this, "Text10", twips(2040, 6960, 495, 285), "Attachment level",
+                    "If 2 - then that bot allied with you, if 1 - then enemy (to my mind :) )");
+    Text12 = placed(new QPlainTextEdit(this), "Text12", twips(2640, 6960, 2655, 975),
+                    QStringLiteral("Emotional attachments"));
+    Text12->setReadOnly(true);
+    Text12->setTabChangesFocus(true);
+    setBoxBackground(Text12, kLight3D);
+    Command3 = addButton(this, "Command3", "Add", twips(120, 7560, 1815, 375));
+    Command4 = addButton(this, "Command4", "Clear", twips(2040, 7560, 495, 375));
+    onClick(Text11, [this] { Text11_Click(); });
+    onClick(Text12, [this] { Text12_Click(); });
+    connect(Command3, &QPushButton::clicked, this, &OtherOptionsWindow::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &OtherOptionsWindow::Command4_Click);
+}
+
+void OtherOptionsWindow::buildFields() {
+    addCaption(this, "Label12", "Bot path:", twips(5520, 5440, 975, 255));
+    Text15 = addBox(this, "Text15", twips(6360, 5400, 255, 285), "Saber colour number", "");
+    Text15->setVisible(false);
+    Text14 = addBox(this, "Text14", twips(6600, 5400, 1695, 285), "Bot path", "Bot path");
+    addCaption(this, "Label19", "Model:", twips(8400, 5400, 495, 255));
+    Text20 = addBox(this, "Text20", twips(9000, 5400, 1575, 285), "Model", "Model");
+
+    addCaption(this, "Label13", "Sabre Color", twips(5520, 5805, 975, 255));
+    Combo2 = addPickList(this, "Combo2", twips(6600, 5760, 1695, 315), "Sabre Color", "Saber color");
+    for (const SaberColour& c : kSaberColours)
+        Combo2->addItem(qs(c.entry));
+    Combo2->setFont(boldFont());
+    connect(Combo2, &QComboBox::activated, this, &OtherOptionsWindow::Combo2_Click);
+
+    Command2 = addButton(this, "Command2", "Exit", twips(8400, 5880, 2175, 375));
+    Command2->setFont(boldFont());
+    connect(Command2, &QPushButton::clicked, this, &OtherOptionsWindow::Command2_Click);
+
+    addCaption(this, "Label14", "Bot models", twips(5520, 6160, 975, 255));
+    Combo1 = addPickList(this, "Combo1", twips(6600, 6120, 1695, 315), "Bot models", "Model");
+    for (const Character& c : kCharacters)
+        Combo1->addItem(qs(c.entry));
+    setBoxBackground(Combo1, kLight3D);
+    connect(Combo1, &QComboBox::activated, this, &OtherOptionsWindow::Combo1_Click);
+
+    addCaption(this, "Label11", "About bot.... (small comment) ", twips(5400, 6480, 5175, 255));
+    Text13 = addBox(this, "Text13", twips(5400, 6720, 5175, 285), "Comment", "Smaaaal commanet =)", 80);
+    addCaption(this, "Label18", "Name:", twips(5520, 7200, 495, 255));
+    Text19 = addBox(this, "Text19", twips(6000, 7200, 1815, 285), "Bot name credit", "Bot name", 30);
+    addCaption(this, "Label15", "Created by:", twips(7920, 7200, 855, 255));
+    Text16 = addBox(this, "Text16", twips(8760, 7200, 1815, 285), "Created by", "Your name", 30);
+    addCaption(this, "Label16", "E-mail:", twips(5520, 7560, 495, 255));
+    Text17 = addBox(this, "Text17", twips(6000, 7560, 1815, 285), "Creator e-mail", "Your e-mail...", 100);
+    addCaption(this, "Label17", "ICQ:", twips(7920, 7560, 735, 255));
+    Text18 = addBox(this, "Text18", twips(8760, 7560, 1815, 285), "Creator ICQ number", "ICQ number...", 20);
+}
+
+void OtherOptionsWindow::setTabOrder() {
+    std::vector<QWidget*> order(chatBoxes_.begin(), chatBoxes_.end());
+    order.insert(order.end(), {Text10, Text11, Text12, Command3, Command4, Text13, Command2, Combo1, Text14,
+                               Text16, Text17, Text18, Text19, Text20, Combo2});
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void OtherOptionsWindow::Form_Load(const QString& botName) {
+    const OtherOptions o = OtherOptions::loadedFor(utf8(botName));
+    attachments_ = {};
+    Text12->clear();
+    Text11->setText(qs(kAttachmentNamePlaceholder));
+    Text10->setText(qs(kDefaultAttachmentLevel));
+    for (std::size_t i = 0; i < chatBoxes_.size(); ++i)
+        chatBoxes_[i]->setPlainText(fromCrLf(o.chat[i]));
+    Text14->setText(qs(o.botPath));
+    Text19->setText(qs(o.botNameCredit));
+    Text20->setText(qs(o.model));
+    Combo1->setCurrentText(qs(o.characterChoice));
+    Combo2->setCurrentIndex(0);
+    Text15->setText(qs(o.saberColourNumber));
+    paintSaberList(kSaberColours[0].background);
+    if (Text19->text().isEmpty() || Text19->text() == QLatin1String(" "))
+        messages_.show({"Enter bot name!", Icon::Critical});
+}
+
+void OtherOptionsWindow::Combo1_Click(int entry) {
+    if (const auto model = modelOfCharacter(utf8(Combo1->itemText(entry)))) Text20->setText(qs(*model));
+}
+
+void OtherOptionsWindow::Combo2_Click(int entry) {
+    if (const SaberColour* c = findSaberColour(utf8(Combo2->itemText(entry)))) {
+        Text15->setText(qs(c->number));
+        paintSaberList(c->background);
+    }
+}
+
+void OtherOptionsWindow::paintSaberList(const Rgb& colour) {
+    setBoxBackground(Combo2, QColor(colour.r, colour.g, colour.b));
+}
+
+void OtherOptionsWindow::Command2_Click() {
+    hide();
+}
+
+void OtherOptionsWindow::Command3_Click() {
+    std::string name = utf8(Text11->text());
+    const auto message = AddAttachment(attachments_, name, utf8(Text10->text()));
+    if (message) {
+        messages_.show(*message);
+        return;
+    }
+    Text11->setText(qs(name));
+    Text12->setPlainText(fromCrLf(attachments_.text));
+}
+
+void OtherOptionsWindow::Command4_Click() {
+    ClearAttachments(attachments_);
+    Text12->clear();
+}
+
+void OtherOptionsWindow::Text11_Click() {
+    std::string name = utf8(Text11->text());
+    ClickAttachmentName(name);
+    if (qs(name) != Text11->text()) Text11->setText(qs(name));
+}
+
+void OtherOptionsWindow::Text12_Click() {
+    messages_.show(attachmentLimitMessage());
+}
+
+OtherOptions OtherOptionsWindow::values() const {
+    OtherOptions o;
+    o.botPath = utf8(Text14->text());
+    o.saberColourNumber = utf8(Text15->text());
+    o.model = utf8(Text20->text());
+    o.characterChoice = utf8(Combo1->currentText());
+    o.botNameCredit = utf8(Text19->text());
+    o.creatorName = utf8(Text16->text());
+    o.creatorEmail = utf8(Text17->text());
+    o.creatorIcq = utf8(Text18->text());
+    o.comment = utf8(Text13->text());
+    o.attachmentList = attachments_.text;
+    for (std::size_t i = 0; i < chatBoxes_.size(); ++i)
+        o.chat[i] = toCrLf(chatBoxes_[i]->toPlainText());
+    return o;
+}
+
+} // namespace vantrel::ui

@@ -1,0 +1,118 @@
+#include "widgets.h"
+
+#include "pictures.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+
+namespace vantrel::ui {
+
+namespace {
+class ClickFilter final : public QObject {
+public:
+    ClickFilter(QWidget* w, std::function<void()> handler)
+        : QObject(w)
+        , widget_(w)
+        , handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            armed_ = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        } else if (e->type() == QEvent::MouseButtonRelease && armed_) {
+            armed_ = false;
+            const auto* m = static_cast<QMouseEvent*>(e);
+            // Arm on press only: a double click's second release must not count twice.
+            if (m->button() == Qt::LeftButton && widget_->rect().contains(m->position().toPoint()))
+                handler_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> handler_;
+    bool armed_ = false;
+};
+} // namespace
+
+QLabel* addLabel(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
+                 std::string_view tooltip) {
+    auto* l = placed(new QLabel(qs(caption), parent), name, r, qs(caption));
+    l->setToolTip(qs(tooltip));
+    return l;
+}
+
+QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view text, const QRect& r,
+                       std::string_view accessible, std::string_view tooltip) {
+    auto* e = placed(new QLineEdit(qs(text), parent), name, r, qs(accessible));
+    e->setToolTip(qs(tooltip));
+    e->setMaxLength(std::numeric_limits<int>::max());
+    return e;
+}
+
+QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
+                            std::string_view accessible) {
+    auto* t = placed(new QPlainTextEdit(parent), name, r, qs(accessible));
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+void onClick(QWidget* w, std::function<void()> handler) {
+    QWidget* target = w;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
+    target->installEventFilter(new ClickFilter(target, std::move(handler)));
+}
+
+void setColours(QWidget* w, const QColor& background, const QColor& text) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::ButtonText, text);
+    w->setAutoFillBackground(true);
+    w->setPalette(p);
+}
+
+void setBoxBackground(QWidget* w, const QColor& background) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Button, background);
+    w->setPalette(p);
+}
+
+void setUpWindow(QWidget* w, const char* name, const QString& caption, int widthTwips, int heightTwips) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setWindowTitle(caption);
+    w->setAccessibleName(caption);
+    w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint);
+    w->setWindowIcon(pictures::windowIcon());
+    const QSize size(px(widthTwips), px(heightTwips));
+    w->setFixedSize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry())
+                    .topLeft());
+}
+
+QString fromCrLf(std::string_view text) {
+    QString s = qs(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+std::string toCrLf(const QString& boxText) {
+    QString s = boxText;
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return utf8(s);
+}
+
+} // namespace vantrel::ui

@@ -1,0 +1,63 @@
+#pragma once
+// Small helpers the three windows share: twips geometry, click events on any widget, colours,
+// fixed centred windows, and text conversion at the window boundary.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace vantrel::ui {
+
+// The layout is drawn in twips, 15 to the logical pixel; round half up.
+constexpr int px(int twips) {
+    return (twips + 7) / 15;
+}
+inline QRect twips(int left, int top, int width, int height) {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+// Names the control by its designer name and places it; the accessible name says what it is.
+template <class W> W* placed(W* w, std::string_view name, const QRect& r, const QString& accessible) {
+    w->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    w->setGeometry(r);
+    w->setAccessibleName(accessible);
+    return w;
+}
+
+QLabel* addLabel(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
+                 std::string_view tooltip = {});
+QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view text, const QRect& r,
+                       std::string_view accessible, std::string_view tooltip = {});
+// Multi-line box with both scroll bars that moves focus on Tab, like the boxes the layout was drawn with.
+QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
+                            std::string_view accessible);
+
+// A left press and release inside the widget; keyboard focus and typing never count.
+void onClick(QWidget* w, std::function<void()> handler);
+
+void setColours(QWidget* w, const QColor& background, const QColor& text);
+void setBoxBackground(QWidget* w, const QColor& background);
+
+// Fixed client size, no minimise or maximise button, the program's icon, centred on the screen.
+void setUpWindow(QWidget* w, const char* name, const QString& caption, int widthTwips, int heightTwips);
+
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+// Multi-line boxes hold LF; the bot definition and the files hold CR LF.
+QString fromCrLf(std::string_view text);
+std::string toCrLf(const QString& boxText);
+
+} // namespace vantrel::ui
