@@ -34,12 +34,15 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     setUpWindow(this, "Form3", QStringLiteral("About..."), 4680, 4650);
     setAttribute(Qt::WA_DeleteOnClose);
     setColours(this, kBlack, kWhite);
+    // The texts were measured in a font a little narrower than ours: one pixel less keeps them whole.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
 
     const auto label = [this](const char* name, const QString& text, const QRect& r) {
         auto* l = addLabel(this, name, "", r);
         l->setText(text);
         l->setAccessibleName(text);
-        setColours(l, kBlack, kWhite);
         return l;
     };
     auto* l1 =
@@ -67,6 +70,8 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setFrameShape(QFrame::NoFrame);
+    help->setLineWrapMode(QPlainTextEdit::NoWrap);
+    help->document()->setDocumentMargin(2);
     QPalette hp = help->palette();
     hp.setColor(QPalette::Base, kBlack);
     hp.setColor(QPalette::Text, kWhite);

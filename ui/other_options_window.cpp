@@ -73,6 +73,10 @@ OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botNa
     // The close box discards the window; the next load starts from the defaults.
     setAttribute(Qt::WA_DeleteOnClose);
     setColours(this, kDarkShadow3D, kWhite);
+    // The short captions ("E-mail:") were measured in a narrower font: one pixel less keeps them whole.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
     buildChat();
     buildAttachments();
     buildFields();

@@ -77,7 +77,6 @@ void setColours(QWidget* w, const QColor& background, const QColor& text) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::ButtonText, text);
     w->setAutoFillBackground(true);
     w->setPalette(p);
 }
