@@ -37,8 +37,9 @@ std::optional<Message> firstFailedCheck(const BotDefinition& d) {
 // part, and control characters would break the files' lines too.
 bool isSafeName(std::string_view name) {
     if (name == "." || name == "..") return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
 }
 
 struct Field {
@@ -71,8 +72,8 @@ std::optional<Message> unwritableCharacter(const BotDefinition& d) {
     for (const Field& f : writtenFields(d)) {
         std::string bad;
         if (toWindows1252(*f.value, &bad)) continue;
-        if (!toWindows1252(bad)) {
-            // Not a character at all: show the byte.
+        if (bad.size() == 1) {
+            // A lone byte past ASCII is no UTF-8 character at all: show the byte.
             static const char* hex = "0123456789ABCDEF";
             const auto b = static_cast<unsigned char>(bad[0]);
             bad = std::string("byte 0x") + hex[b >> 4] + hex[b & 15];
@@ -190,14 +191,18 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
 
     // Each final file is replaced by one rename of a complete, synced working file, so a failure
     // leaves the earlier .jkb and .bot as they were.
-    Writer w(ctx.files);
-    const bool done = w.ensureFolder(folder) && w.ensureFolder(botfiles) &&
-                      w.writeWorkingFile(file(botfiles, ".txt"), *personality) && w.ensureFolder(scripts) &&
-                      w.writeWorkingFile(file(scripts, ".txt"), *roster) &&
-                      w.rename(file(botfiles, ".txt"), file(botfiles, ".jkb")) &&
-                      w.rename(file(scripts, ".txt"), file(scripts, ".bot"));
-    if (!done) {
-        ctx.messages.show(*w.failure);
+    std::optional<Message> failure;
+    {
+        Writer w(ctx.files);
+        const bool done = w.ensureFolder(folder) && w.ensureFolder(botfiles) &&
+                          w.writeWorkingFile(file(botfiles, ".txt"), *personality) &&
+                          w.ensureFolder(scripts) && w.writeWorkingFile(file(scripts, ".txt"), *roster) &&
+                          w.rename(file(botfiles, ".txt"), file(botfiles, ".jkb")) &&
+                          w.rename(file(scripts, ".txt"), file(scripts, ".bot"));
+        if (!done) failure = w.failure;
+    } // a failed run's working files are gone before the user reads why
+    if (failure) {
+        ctx.messages.show(*failure);
         return CreateResult::Failed;
     }
     ctx.messages.show({finalMessage(d.botName), Icon::Information});

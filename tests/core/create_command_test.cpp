@@ -1,0 +1,324 @@
+#include "create_test_support.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace vantrel::test {
+namespace {
+
+using Mutation = std::function<void(BotDefinition&)>;
+
+// Points left -2: every neutral and saber power at level 3, Absorb and Heal at level 1.
+void overspendByTwo(BotDefinition& d) {
+    for (auto p : {ForcePower::Jump, ForcePower::Push, ForcePower::Pull, ForcePower::Speed, ForcePower::View,
+                   ForcePower::Attack, ForcePower::Defence, ForcePower::Throw})
+        ChooseForceLevel(d.force, p, 3);
+    ChooseForceLevel(d.force, ForcePower::Absorb, 1);
+    ChooseForceLevel(d.force, ForcePower::Heal, 1);
+    ASSERT_EQ(d.force.pointsText(), "-2");
+}
+
+class CreateChecks : public CreateFixture {
+protected:
+    void expectRefused(const Mutation& change, const Message& expected) {
+        auto d = kyleDefaults();
+        change(d);
+        TestBotSource source(d);
+        messages.shown.clear();
+        files.calls.clear();
+        EXPECT_EQ(CreateBot(source, {messages, files, root.path(), std::string(kContact)}),
+                  CreateResult::Refused);
+        EXPECT_EQ(messages.shown, std::vector{expected});
+        // The whole definition is read only once the name has passed.
+        EXPECT_EQ(source.definitionCalls, d.botName.empty() ? 0 : 1);
+        EXPECT_TRUE(files.calls.empty());
+        EXPECT_TRUE(fs::is_empty(root.path()));
+    }
+};
+
+Message critical(const char* text) {
+    return {text, Icon::Critical, "Vantrel"};
+}
+
+TEST_F(CreateChecks, FirstFailingCheckWins) {
+    const Message allValues{"Enter all values!", Icon::None, "Vantrel"};
+    const struct {
+        const char* what;
+        Mutation change;
+        Message expected;
+    } rows[] = {
+        {"name before all",
+         [](auto& d) {
+             d.botName = "";
+             d.other = {};
+             overspendByTwo(d);
+         },
+         critical("Enter bot name!")},
+        {"path before colour",
+         [](auto& d) {
+             d.other.botPath = "";
+             d.other.saberColourNumber = "";
+         },
+         critical("Enter bot path!")},
+        {"colour before model",
+         [](auto& d) {
+             d.other.saberColourNumber = "";
+             d.other.model = "";
+         },
+         critical("Enter bot color!")},
+        {"model before points",
+         [](auto& d) {
+             d.other.model = "";
+             overspendByTwo(d);
+         },
+         critical("Enter bot model!")},
+        {"character choice with the model filled",
+         [](auto& d) {
+             d.other.characterChoice = "";
+             overspendByTwo(d);
+         },
+         critical("Enter bot model!")},
+        {"points before the weapons",
+         [](auto& d) {
+             overspendByTwo(d);
+             d.weapons[12] = ""; // Det pack
+             d.general[0] = "";
+         },
+         critical("Error! Select Force points!")},
+        {"points before the name's characters",
+         [](auto& d) {
+             d.botName = "a/b";
+             overspendByTwo(d);
+         },
+         critical("Error! Select Force points!")},
+        {"then the weapons, without an icon", [](auto& d) { d.weapons[12] = ""; }, allValues},
+        {"values before the name's characters",
+         [](auto& d) {
+             d.botName = "..";
+             d.general[10] = "";
+         },
+         allValues},
+        {"values before unwritable characters",
+         [](auto& d) {
+             d.other.comment = "\u0100";
+             d.general[3] = "";
+         },
+         allValues},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectRefused(row.change, row.expected);
+    }
+}
+
+TEST_F(CreateChecks, EveryGeneralValueAndWeightMustBeFilled) {
+    const Message allValues{"Enter all values!", Icon::None, "Vantrel"};
+    for (int i = 0; i < kGeneralCount; ++i) {
+        SCOPED_TRACE(kGeneralParameters[i].caption);
+        expectRefused([i](auto& d) { d.general[i] = ""; }, allValues);
+    }
+    for (int i = 0; i < kWeaponCount; ++i) {
+        SCOPED_TRACE(kWeaponWeights[i].caption);
+        expectRefused([i](auto& d) { d.weapons[i] = ""; }, allValues);
+    }
+}
+
+TEST_F(CreateChecks, NamesThatCannotBeOneFolderAreRefused) {
+    for (const char* name : {"a/b", "/Kyle", "a\\b", "Ky\tle", "Kyle\r\n", "\x1F", ".", ".."}) {
+        SCOPED_TRACE(name);
+        auto d = kyleDefaults();
+        d.botName = name;
+        TestBotSource source(d);
+        messages.shown.clear();
+        EXPECT_EQ(CreateBot(source, {messages, files, root.path(), std::string(kContact)}),
+                  CreateResult::Refused);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].icon, Icon::Critical);
+        EXPECT_EQ(messages.shown[0].title, "Vantrel");
+        EXPECT_TRUE(files.calls.empty());
+        EXPECT_TRUE(fs::is_empty(root.path()));
+    }
+}
+
+TEST_F(CreateChecks, UnwritableCharactersAreRefusedNamingTheField) {
+    const struct {
+        Mutation change;
+        const char* field;
+    } rows[] = {
+        {[](auto& d) { d.botName = "\u0100dam"; }, "Bot name"},
+        {[](auto& d) { d.general[0] = "7\u2070"; }, "Reflex"},
+        {[](auto& d) { d.weapons[1] = "\u221e"; }, "Light saber"},
+        {[](auto& d) { d.other.model = "\u0141uk"; }, "Model"},
+        {[](auto& d) { d.other.botPath = "/botfiles/\u0100.jkb"; }, "Bot path"},
+        {[](auto& d) { d.other.creatorName = "\u0141ukasz"; }, "Created by"},
+        {[](auto& d) { d.other.comment = "Caf\xE9"; }, "About bot"}, // a Latin-1 byte, not UTF-8
+        {[](auto& d) { d.other.attachmentList = "\u4e00\t2\r\n"; }, "Emotional attachment"},
+        {[](auto& d) { d.other.chat[0] = "Lucky \u2192 shot."; }, "Say when you die..."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        auto d = kyleDefaults();
+        row.change(d);
+        messages.shown.clear();
+        EXPECT_EQ(create(d), CreateResult::Refused);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].icon, Icon::Critical);
+        EXPECT_NE(messages.shown[0].text.find("\"" + std::string(row.field) + "\""), std::string::npos)
+            << messages.shown[0].text;
+        EXPECT_TRUE(files.calls.empty());
+        EXPECT_TRUE(fs::is_empty(root.path()));
+    }
+
+    // Characters of the code page are fine anywhere, and the contact address must fit it too.
+    auto d = kyleDefaults();
+    d.other.comment = "\u20ac \u00e9 \u0178";
+    TestBotSource source(d);
+    EXPECT_EQ(CreateBot(source, {messages, files, root.path(), "n\u0100@example.org"}),
+              CreateResult::Refused);
+    EXPECT_EQ(messages.shown.back().icon, Icon::Critical);
+    EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+TEST_F(CreateFixture, PointsOfExactlyZeroAndSpacesPass) {
+    auto d = kyleDefaults();
+    for (auto p : {ForcePower::Jump, ForcePower::Push, ForcePower::Pull, ForcePower::Speed, ForcePower::View,
+                   ForcePower::Attack, ForcePower::Defence, ForcePower::Throw})
+        ChooseForceLevel(d.force, p, 3);
+    ChooseForceLevel(d.force, ForcePower::Absorb, 1);
+    ASSERT_EQ(d.force.pointsText(), "0");
+    d.other.saberColourNumber = " ";
+    d.other.characterChoice = " ";
+    d.general[0] = " ";
+    d.weapons[0] = " ";
+    EXPECT_EQ(create(d), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+}
+
+TEST_F(CreateFixture, OtherOptionsLoadWhenTheCommandFirstNeedsThem) {
+    auto d = kyleDefaults();
+    d.other = {}; // the window was never opened: no bot path yet
+    TestBotSource source(d);
+    const Message loadMessage = critical("Enter bot name!");
+    source.onDefinition = [&](BotDefinition& def) {
+        def.other = OtherOptions::loadedFor(def.botName);
+        messages.show(loadMessage);
+    };
+    EXPECT_EQ(CreateBot(source, {messages, files, root.path(), std::string(kContact)}),
+              CreateResult::Created);
+    EXPECT_EQ(source.definitionCalls, 1);
+    EXPECT_EQ(messages.shown,
+              (std::vector<Message>{loadMessage, {okMessage("Kyle"), Icon::Information, "Vantrel"}}));
+    EXPECT_EQ(read("Kyle/scripts/Kyle.bot"), fixture("kyle_defaults.bot"));
+}
+
+TEST_F(CreateFixture, FirstRunWritesTheTwoFiles) {
+    EXPECT_EQ(create(kyleDefaults()), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(messages.shown[0].text, "OK!\r\nZip folders 'botfiles' and 'scripts' in ne archive, rename in "
+                                      "Kyle.pk3\r\nand copy your Kyle.pk3 in 'GameData\\base' folder...\r\n"
+                                      "Thats all ! :)");
+    EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb",
+                                                            "Kyle/scripts", "Kyle/scripts/Kyle.bot"}));
+    EXPECT_EQ(read("Kyle/botfiles/Kyle.jkb"), fixture("kyle_defaults.jkb"));
+    EXPECT_EQ(read("Kyle/scripts/Kyle.bot"), fixture("kyle_defaults.bot"));
+}
+
+std::size_t indexOf(const std::vector<FsCall>& calls, Step step, const fs::path& path) {
+    const auto it = std::find_if(calls.begin(), calls.end(),
+                                 [&](const FsCall& c) { return c.step == step && c.path == path; });
+    EXPECT_NE(it, calls.end()) << stepName(step) << " " << path;
+    return static_cast<std::size_t>(it - calls.begin());
+}
+
+TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
+    ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
+    const std::map<std::string, std::string> others = {
+        {"Kyle/botfiles/Jan.jkb", "jan\r\n"},
+        {"Kyle/botfiles/notes.txt", "notes"},
+        {"Kyle/scripts/Jan.bot", "jan bot\r\n"},
+        {"Kyle/scripts/Jan.txt", "half"},
+        {"Kyle/Kyle.pk3", "zip"},
+        {"readme.txt", "root"},
+    };
+    for (const auto& [path, bytes] : others)
+        writeBytes(at(path), bytes);
+    // Working files an interrupted run left behind are replaced.
+    writeBytes(at("Kyle/botfiles/Kyle.txt"), "stale");
+    writeBytes(at("Kyle/scripts/Kyle.txt"), "stale");
+    files.calls.clear();
+    messages.shown.clear();
+
+    EXPECT_EQ(create(kyleRoad()), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(read("Kyle/botfiles/Kyle.jkb"), fixture("kyle_road.jkb"));
+    EXPECT_EQ(read("Kyle/scripts/Kyle.bot"), fixture("kyle_road.bot"));
+    std::set<std::string> expected = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb", "Kyle/scripts",
+                                      "Kyle/scripts/Kyle.bot"};
+    for (const auto& [path, bytes] : others) {
+        expected.insert(path);
+        EXPECT_EQ(read(path), bytes) << path;
+    }
+    EXPECT_EQ(listTree(root.path()), expected);
+
+    // Each final file is replaced by renaming a complete, synced working file over it: never deleted.
+    for (const auto& c : files.calls)
+        if (c.step == Step::Remove) {
+            EXPECT_EQ(c.path.extension(), ".txt") << c.path;
+        }
+    const auto& f = files.calls;
+    const fs::path jkbWork = at("Kyle/botfiles/Kyle.txt");
+    const fs::path botWork = at("Kyle/scripts/Kyle.txt");
+    for (const auto& work : {jkbWork, botWork}) {
+        SCOPED_TRACE(work.string());
+        EXPECT_LT(indexOf(f, Step::Open, work), indexOf(f, Step::Write, work));
+        EXPECT_LT(indexOf(f, Step::Write, work), indexOf(f, Step::Flush, work));
+        EXPECT_LT(indexOf(f, Step::Flush, work), indexOf(f, Step::Close, work));
+        EXPECT_LT(indexOf(f, Step::Close, work), indexOf(f, Step::Rename, work));
+    }
+    // One file open at a time; the personality file gets its name first.
+    EXPECT_LT(indexOf(f, Step::Close, jkbWork), indexOf(f, Step::Open, botWork));
+    EXPECT_LT(indexOf(f, Step::Rename, jkbWork), indexOf(f, Step::Rename, botWork));
+    EXPECT_EQ(f[indexOf(f, Step::Rename, jkbWork)].to, at("Kyle/botfiles/Kyle.jkb"));
+    EXPECT_EQ(f[indexOf(f, Step::Rename, botWork)].to, at("Kyle/scripts/Kyle.bot"));
+}
+
+TEST_F(CreateFixture, NamesAreUsedAsTyped) {
+    for (const std::string name : {"Dark Jedi", " Kyle ", "...", "Zo\u00eb \u20ac"}) {
+        SCOPED_TRACE(name);
+        messages.shown.clear();
+        EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Created);
+        EXPECT_EQ(messages.shown, onlyOk(name));
+        const fs::path folder = root.path() / fs::path(std::u8string(name.begin(), name.end()));
+        const auto file = [&](const char* sub, const char* ext) {
+            const std::string leaf = name + ext;
+            return folder / sub / fs::path(std::u8string(leaf.begin(), leaf.end()));
+        };
+        EXPECT_TRUE(fs::is_regular_file(file("botfiles", ".jkb")));
+        EXPECT_TRUE(fs::is_regular_file(file("scripts", ".bot")));
+        EXPECT_FALSE(fs::exists(file("botfiles", ".txt")));
+        EXPECT_FALSE(fs::exists(file("scripts", ".txt")));
+        if (name == "Dark Jedi") {
+            EXPECT_EQ(readBytes(file("botfiles", ".jkb")), fixture("dark_jedi.jkb"));
+            EXPECT_EQ(readBytes(file("scripts", ".bot")), fixture("dark_jedi.bot"));
+        }
+    }
+}
+
+TEST(FolderExists, FoldersAndFilesAlike) {
+    TempFolder root;
+    fs::create_directory(root.path() / "Kyle");
+    writeBytes(root.path() / "Kyle.jkb", "x");
+    EXPECT_TRUE(FolderExists(root.path() / "Kyle"));
+    EXPECT_TRUE(FolderExists(root.path() / "Kyle" / ""));
+    EXPECT_TRUE(FolderExists(root.path() / "Kyle.jkb"));
+    EXPECT_FALSE(FolderExists(root.path() / "Jan"));
+    EXPECT_FALSE(FolderExists(root.path() / "Jan" / ""));
+    EXPECT_FALSE(FolderExists(root.path() / "Kyle.jkb" / "x"));
+    // A failure to look is not an answer.
+    EXPECT_THROW(FolderExists(root.path() / std::string(300, 'K')), fs::filesystem_error);
+}
+
+} // namespace
+} // namespace vantrel::test

@@ -1,0 +1,189 @@
+#include "create_test_support.h"
+
+#include <fstream>
+
+namespace vantrel::test {
+namespace {
+
+enum class Before { Nothing, EarlierBot, StaleWorkingFiles };
+enum class Final { Absent, Old, New };
+
+const std::set<std::string> kEarlierTree = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb", "Kyle/scripts",
+                                            "Kyle/scripts/Kyle.bot"};
+
+class CreateFailures : public CreateFixture {
+protected:
+    void prepare(Before before) {
+        messages.shown.clear();
+        if (before == Before::Nothing) return;
+        RealFileSystem real;
+        ASSERT_EQ(create(kyleDefaults(), real), CreateResult::Created);
+        if (before == Before::StaleWorkingFiles) {
+            writeBytes(at("Kyle/botfiles/Kyle.txt"), "stale");
+            writeBytes(at("Kyle/scripts/Kyle.txt"), "stale");
+        }
+        messages.shown.clear();
+    }
+
+    // The failing run creates the typical road over the defaults of the earlier run.
+    void expectFailed(FileSystem& fs, const std::string& message) {
+        EXPECT_EQ(create(kyleRoad(), fs), CreateResult::Failed);
+        EXPECT_EQ(messages.shown, (std::vector{Message{message, Icon::Critical, "Vantrel"}}));
+    }
+
+    void expectFinal(const char* relative, Final state, const char* fixtureName, const char* oldFixture) {
+        SCOPED_TRACE(relative);
+        if (state == Final::Absent) {
+            EXPECT_FALSE(fs::exists(at(relative)));
+            return;
+        }
+        ASSERT_TRUE(fs::is_regular_file(at(relative)));
+        EXPECT_EQ(read(relative), fixture(state == Final::New ? fixtureName : oldFixture));
+    }
+
+    std::string p(const std::string& relative) const { return at(relative).string(); }
+    static std::string reason(std::errc e) { return std::make_error_code(e).message(); }
+};
+
+TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
+    const std::string jkbTxt = "Kyle/botfiles/Kyle.txt", botTxt = "Kyle/scripts/Kyle.txt";
+    const std::set<std::string> staleKept = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb",
+                                             jkbTxt, "Kyle/scripts",  "Kyle/scripts/Kyle.bot",
+                                             botTxt};
+    const std::set<std::string> folderOnly = {"Kyle"}, botfilesOnly = {"Kyle", "Kyle/botfiles"};
+    std::set<std::string> botStaleKept = kEarlierTree;
+    botStaleKept.insert(botTxt);
+    using enum Step;
+    using enum Before;
+    using enum Final;
+    using E = std::errc;
+    const struct {
+        Step step;
+        int nth;
+        std::errc error;
+        Before before;
+        std::string what; // "create the folder": the message is "Could not <what> <path>[ to <to>]: <reason>"
+        std::string path, to;
+        Final jkb, bot;
+        std::set<std::string> tree;
+    } rows[] = {
+        {Exists, 1, E::permission_denied, EarlierBot, "create the folder", "Kyle", "", Old, Old,
+         kEarlierTree},
+        {Exists, 2, E::io_error, EarlierBot, "create the folder", "Kyle/botfiles", "", Old, Old,
+         kEarlierTree},
+        {Exists, 3, E::io_error, EarlierBot, "delete the old working file", jkbTxt, "", Old, Old,
+         kEarlierTree},
+        {Exists, 4, E::io_error, EarlierBot, "create the folder", "Kyle/scripts", "", Old, Old, kEarlierTree},
+        {Exists, 5, E::io_error, EarlierBot, "delete the old working file", botTxt, "", Old, Old,
+         kEarlierTree},
+        {MakeFolder, 1, E::permission_denied, Nothing, "create the folder", "Kyle", "", Absent, Absent, {}},
+        {MakeFolder, 2, E::no_space_on_device, Nothing, "create the folder", "Kyle/botfiles", "", Absent,
+         Absent, folderOnly},
+        {MakeFolder, 3, E::read_only_file_system, Nothing, "create the folder", "Kyle/scripts", "", Absent,
+         Absent, botfilesOnly},
+        // A stale working file that cannot be deleted stays; nothing this run wrote does.
+        {Remove, 1, E::permission_denied, StaleWorkingFiles, "delete the old working file", jkbTxt, "", Old,
+         Old, staleKept},
+        {Remove, 2, E::device_or_resource_busy, StaleWorkingFiles, "delete the old working file", botTxt, "",
+         Old, Old, botStaleKept},
+        {Open, 1, E::permission_denied, EarlierBot, "create the file", jkbTxt, "", Old, Old, kEarlierTree},
+        {Open, 2, E::too_many_files_open, EarlierBot, "create the file", botTxt, "", Old, Old, kEarlierTree},
+        {Write, 1, E::no_space_on_device, EarlierBot, "write the file", jkbTxt, "", Old, Old, kEarlierTree},
+        {Write, 2, E::no_space_on_device, EarlierBot, "write the file", botTxt, "", Old, Old, kEarlierTree},
+        {Flush, 1, E::io_error, EarlierBot, "save the file", jkbTxt, "", Old, Old, kEarlierTree},
+        {Flush, 2, E::no_space_on_device, EarlierBot, "save the file", botTxt, "", Old, Old, kEarlierTree},
+        {Close, 1, E::io_error, EarlierBot, "save the file", jkbTxt, "", Old, Old, kEarlierTree},
+        {Close, 2, E::io_error, EarlierBot, "save the file", botTxt, "", Old, Old, kEarlierTree},
+        {Rename, 1, E::permission_denied, EarlierBot, "rename the file", jkbTxt, "Kyle/botfiles/Kyle.jkb",
+         Old, Old, kEarlierTree},
+        // By design the one mixed state: the personality file is already the new one.
+        {Rename, 2, E::permission_denied, EarlierBot, "rename the file", botTxt, "Kyle/scripts/Kyle.bot", New,
+         Old, kEarlierTree},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(stepName(row.step)) + " #" + std::to_string(row.nth));
+        fs::remove_all(root.path() / "Kyle");
+        prepare(row.before);
+        FaultyFileSystem faulty(row.step, row.nth, row.error);
+        // This run's working files are gone by the time the user reads the message.
+        std::set<std::string> treeWhileShown;
+        messages.onShow = [&](const Message&) { treeWhileShown = listTree(root.path()); };
+        expectFailed(faulty, "Could not " + row.what + " " + p(row.path) +
+                                 (row.to.empty() ? "" : " to " + p(row.to)) + ": " + reason(row.error));
+        expectFinal("Kyle/botfiles/Kyle.jkb", row.jkb, "kyle_road.jkb", "kyle_defaults.jkb");
+        expectFinal("Kyle/scripts/Kyle.bot", row.bot, "kyle_road.bot", "kyle_defaults.bot");
+        EXPECT_EQ(listTree(root.path()), row.tree);
+        EXPECT_EQ(treeWhileShown, row.tree);
+        messages.onShow = nullptr;
+    }
+}
+
+TEST_F(CreateFailures, MessageCarriesTheSystemReason) {
+    FaultyFileSystem faulty(Step::MakeFolder, 1, std::errc::permission_denied);
+    expectFailed(faulty, "Could not create the folder " + p("Kyle") + ": Permission denied");
+}
+
+// chmod does not stop root from writing; the fault seam then stands in for the read-only folder.
+bool readOnlyFoldersStopWrites(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path probe = folder / "probe";
+    if (std::ofstream(probe)) {
+        fs::remove(probe);
+        fs::permissions(folder, fs::perms::owner_all);
+        return false;
+    }
+    return true;
+}
+
+TEST_F(CreateFailures, ReadOnlyScriptsFolder) {
+    prepare(Before::EarlierBot);
+    FaultyFileSystem logged;
+    FaultyFileSystem readOnly(Step::Open, 2, std::errc::permission_denied);
+    FileSystem& fs =
+        readOnlyFoldersStopWrites(at("Kyle/scripts")) ? static_cast<FileSystem&>(logged) : readOnly;
+    expectFailed(fs, "Could not create the file " + p("Kyle/scripts/Kyle.txt") + ": Permission denied");
+    fs::permissions(at("Kyle/scripts"), fs::perms::owner_all);
+    expectFinal("Kyle/botfiles/Kyle.jkb", Final::Old, "", "kyle_defaults.jkb");
+    expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
+    EXPECT_EQ(listTree(root.path()), kEarlierTree);
+}
+
+TEST_F(CreateFailures, FileWhereAFolderMustBe) {
+    fs::create_directories(at("Kyle/botfiles"));
+    writeBytes(at("Kyle/botfiles/Kyle.jkb"), "old jkb");
+    writeBytes(at("Kyle/scripts"), "a file");
+    expectFailed(files,
+                 "Could not create the folder " + p("Kyle/scripts") + ": " + reason(std::errc::file_exists));
+    EXPECT_EQ(read("Kyle/botfiles/Kyle.jkb"), "old jkb");
+    EXPECT_EQ(read("Kyle/scripts"), "a file");
+    EXPECT_EQ(listTree(root.path()),
+              (std::set<std::string>{"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb", "Kyle/scripts"}));
+}
+
+TEST_F(CreateFailures, FolderWhereTheFinalFileMustBe) {
+    prepare(Before::EarlierBot);
+    fs::remove(at("Kyle/botfiles/Kyle.jkb"));
+    fs::create_directories(at("Kyle/botfiles/Kyle.jkb/inside"));
+    EXPECT_EQ(create(kyleRoad()), CreateResult::Failed);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, Icon::Critical);
+    EXPECT_TRUE(messages.shown[0].text.starts_with("Could not rename the file " +
+                                                   p("Kyle/botfiles/Kyle.txt") + " to " +
+                                                   p("Kyle/botfiles/Kyle.jkb") + ": "));
+    expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
+    EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb",
+                                                            "Kyle/botfiles/Kyle.jkb/inside", "Kyle/scripts",
+                                                            "Kyle/scripts/Kyle.bot"}));
+}
+
+TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
+    const std::string name(300, 'K');
+    EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);
+    EXPECT_EQ(messages.shown, (std::vector{Message{"Could not create the folder " + p(name) + ": " +
+                                                       reason(std::errc::filename_too_long),
+                                                   Icon::Critical, "Vantrel"}}));
+    EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+} // namespace
+} // namespace vantrel::test

@@ -1,0 +1,122 @@
+#pragma once
+// The real file system with one injected fault: the Nth call of a chosen step fails with a chosen
+// error, without doing its work (a failing write first writes half of its bytes, like a full disk).
+// Every call is logged, so tests can also check what was done and in which order.
+
+#include "file_system.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace vantrel::test {
+
+enum class Step { Exists, MakeFolder, Remove, Open, Write, Flush, Close, Rename };
+
+inline std::string_view stepName(Step s) {
+    constexpr std::array<std::string_view, 8> names = {"exists", "makeFolder", "remove", "open",
+                                                       "write",  "flush",      "close",  "rename"};
+    return names[static_cast<std::size_t>(s)];
+}
+
+struct FsCall {
+    Step step;
+    std::filesystem::path path; // for a file's write, flush and close: the path it was opened with
+    std::filesystem::path to;   // rename only
+};
+
+class FaultyFileSystem final : public FileSystem {
+public:
+    FaultyFileSystem() = default;
+    FaultyFileSystem(Step step, int nth, std::errc error)
+        : fault_(Fault{step, nth, error}) {}
+
+    bool exists(const std::filesystem::path& p, std::error_code& ec) override {
+        if (auto e = enter(Step::Exists, p)) {
+            ec = *e;
+            return false;
+        }
+        return real_.exists(p, ec);
+    }
+    std::error_code makeFolder(const std::filesystem::path& p) override {
+        if (auto e = enter(Step::MakeFolder, p)) return *e;
+        return real_.makeFolder(p);
+    }
+    std::error_code remove(const std::filesystem::path& p) override {
+        if (auto e = enter(Step::Remove, p)) return *e;
+        return real_.remove(p);
+    }
+    std::unique_ptr<OutputFile> open(const std::filesystem::path& p, std::error_code& ec) override {
+        if (auto e = enter(Step::Open, p)) {
+            ec = *e;
+            return nullptr;
+        }
+        auto inner = real_.open(p, ec);
+        if (!inner) return nullptr;
+        return std::make_unique<File>(*this, p, std::move(inner));
+    }
+    std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (auto e = enter(Step::Rename, from, to)) return *e;
+        return real_.rename(from, to);
+    }
+
+    std::vector<FsCall> calls;
+
+private:
+    struct Fault {
+        Step step;
+        int nth;
+        std::errc error;
+    };
+
+    class File final : public OutputFile {
+    public:
+        File(FaultyFileSystem& fs, std::filesystem::path p, std::unique_ptr<OutputFile> inner)
+            : fs_(fs)
+            , path_(std::move(p))
+            , inner_(std::move(inner)) {}
+        std::error_code write(std::string_view bytes) override {
+            if (auto e = fs_.enter(Step::Write, path_)) {
+                inner_->write(bytes.substr(0, bytes.size() / 2));
+                return *e;
+            }
+            return inner_->write(bytes);
+        }
+        std::error_code flush() override {
+            if (auto e = fs_.enter(Step::Flush, path_)) return *e;
+            return inner_->flush();
+        }
+        std::error_code close() override {
+            // A failing close still releases the file, as close(2) does.
+            if (auto e = fs_.enter(Step::Close, path_)) {
+                inner_->close();
+                return *e;
+            }
+            return inner_->close();
+        }
+
+    private:
+        FaultyFileSystem& fs_;
+        std::filesystem::path path_;
+        std::unique_ptr<OutputFile> inner_;
+    };
+
+    std::optional<std::error_code> enter(Step s, const std::filesystem::path& p,
+                                         const std::filesystem::path& to = {}) {
+        calls.push_back({s, p, to});
+        const int n = ++counts_[static_cast<std::size_t>(s)];
+        if (fault_ && fault_->step == s && fault_->nth == n) return std::make_error_code(fault_->error);
+        return std::nullopt;
+    }
+
+    RealFileSystem real_;
+    std::optional<Fault> fault_;
+    std::array<int, 8> counts_{};
+};
+
+} // namespace vantrel::test

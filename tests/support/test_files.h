@@ -1,0 +1,82 @@
+#pragma once
+// Small file helpers for tests: a unique temporary folder, whole-file reads and writes, and a
+// listing of everything below a folder.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace vantrel::test {
+
+namespace fs = std::filesystem;
+
+inline std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + p.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const fs::path& p, std::string_view bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// The expected bytes of one file under tests/data.
+inline std::string fixture(std::string_view name) {
+    return readBytes(fs::path(VANTREL_TEST_DATA) / name);
+}
+
+// Every entry below `root`, as generic relative paths ("Kyle/botfiles/Kyle.jkb"), folders included.
+inline std::set<std::string> listTree(const fs::path& root) {
+    std::set<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out.insert(fs::relative(e.path(), root).generic_string());
+    return out;
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+#ifdef _WIN32
+        const long pid = 0;
+#else
+        const long pid = static_cast<long>(::getpid());
+#endif
+        path_ = fs::temp_directory_path() / ("vantrel-test-" + std::to_string(pid) + "-" +
+                                             std::to_string(stamp) + "-" + std::to_string(counter++));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        // A test may have left a folder read-only.
+        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+             it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const {
+        return path_;
+    }
+
+private:
+    fs::path path_;
+};
+
+} // namespace vantrel::test
