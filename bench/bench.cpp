@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,23 +30,10 @@ struct Silent final : MessageSink {
     void show(const Message&) override {}
 };
 
-class FirstPaint final : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
-void showUntilPainted(QWidget& w) {
-    FirstPaint probe;
-    w.installEventFilter(&probe);
+void showAndPaint(QWidget& w) {
     w.show();
-    while (!probe.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    w.repaint();
+    QCoreApplication::processEvents();
 }
 
 fs::path freshFolder(const char* name) {
@@ -55,36 +43,35 @@ fs::path freshFolder(const char* name) {
     return p;
 }
 
-int mainWindowWidgetCount() {
-    Silent silent;
-    RealFileSystem files;
-    ui::MainWindow w({silent, files, fs::temp_directory_path()});
-    return static_cast<int>(w.findChildren<QWidget*>().size());
+// A whole start-up in a fresh process, as the user sees it: the probe quits at its first paint.
+void runProbe(benchmark::State& state, const char* mode) {
+    const std::string probe =
+        (fs::read_symlink("/proc/self/exe").parent_path() / "vantrel_startup_probe").string();
+    for (auto _ : state) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(probe.c_str(), probe.c_str(), mode, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the probe failed");
+    }
 }
-
 void BM_StartupMainWindow(benchmark::State& state) {
-    Silent silent;
-    RealFileSystem files;
-    for (auto _ : state) {
-        ui::MainWindow w({silent, files, fs::temp_directory_path()});
-        showUntilPainted(w);
-    }
+    runProbe(state, "main");
 }
-BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond);
-
-// The floor: a window of the same size with as many plain widgets.
+// The floor: the same window size and widget count, plain widgets that draw nothing.
 void BM_StartupFloor(benchmark::State& state) {
-    const int count = mainWindowWidgetCount();
-    for (auto _ : state) {
-        QWidget w;
-        w.setFixedSize(489, 584);
-        for (int i = 0; i < count; ++i)
-            (new QWidget(&w))->setGeometry((i * 7) % 460, (i * 13) % 560, 25, 17);
-        showUntilPainted(w);
-    }
-    state.counters["widgets"] = count;
+    runProbe(state, "floor");
 }
-BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMillisecond);
+// The floor plus one line of text, which loads the font database every window with text needs.
+void BM_StartupFloorWithText(benchmark::State& state) {
+    runProbe(state, "floor-text");
+}
+BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupFloorWithText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct DefaultBot final : BotSource {
     BotDefinition d = BotDefinition::defaults("Kyle");
@@ -149,7 +136,7 @@ void BM_LevelOptionClick(benchmark::State& state) {
     Silent silent;
     RealFileSystem files;
     ui::MainWindow w({silent, files, fs::temp_directory_path()});
-    showUntilPainted(w);
+    showAndPaint(w);
     auto* low = w.findChild<QRadioButton*>(QStringLiteral("Option27"));
     auto* high = w.findChild<QRadioButton*>(QStringLiteral("Option29"));
     w.findChild<QAbstractButton*>(QStringLiteral("side2"))->click(); // Dark enables Grip

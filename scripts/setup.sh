@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-apps imagemagick
-  fonts-liberation2
+  fonts-liberation2 fonts-urw-base35
 )
 
 missing=()
