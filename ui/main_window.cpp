@@ -21,6 +21,7 @@ const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kLight3D(227, 227, 227);
 const QColor kPointsBox(224, 224, 224);
+const QColor kDisabledText(128, 128, 128);
 
 // Left, top, width, height in twips of each power group frame inside "Force info".
 struct GroupPlace {
@@ -62,7 +63,7 @@ MainWindow::MainWindow(const Services& services)
     QPalette p = palette();
     p.setColor(QPalette::Window, kBlack);
     p.setColor(QPalette::WindowText, kWhite);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
     setPalette(p);
     setAutoFillBackground(true);
 
@@ -170,6 +171,7 @@ void MainWindow::buildForceGroup() {
         auto* row = placed(new QWidget(group), power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
         QPalette rp = row->palette();
         rp.setColor(QPalette::WindowText, kWhite);
+        rp.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
         row->setPalette(rp);
         addLabel(row, power.label, power.caption, twips(0, 0, 840, 255));
         const int firstColumn = 3 - power.optionCount;

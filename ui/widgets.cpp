@@ -85,6 +85,8 @@ void setBoxBackground(QWidget* w, const QColor& background) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Button, background);
+    // Scroll bar and drop-down arrows are drawn in WindowText: white from the window would vanish.
+    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
     w->setPalette(p);
 }
 

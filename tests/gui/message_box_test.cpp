@@ -1,0 +1,116 @@
+// The program's real message boxes: modal, one OK button, the icon and title of each message, and
+// the click that shows them returns once OK is pressed. Two boxes in a row are both answered.
+
+#include "gui_support.h"
+#include "message_box.h"
+#include "vantrel_settings.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace vantrel::guitest {
+using Steps = std::function<void(Session&)>;
+}
+Q_DECLARE_METATYPE(vantrel::guitest::Steps)
+
+namespace vantrel::guitest {
+
+namespace {
+
+// Answers every message box that comes up: notes what it shows and clicks its OK button.
+class BoxAnswerer final : public QObject {
+public:
+    BoxAnswerer() {
+        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::answer);
+        timer_.start(10);
+    }
+
+    QStringList seen;
+
+private:
+    void answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const Icon icon = box->icon() == QMessageBox::Critical      ? Icon::Critical
+                          : box->icon() == QMessageBox::Information ? Icon::Information
+                          : box->icon() == QMessageBox::NoIcon      ? Icon::None
+                                                                    : Icon(-1);
+        QString shown = describe(icon, box->windowTitle(), box->text());
+        if (box->buttons().size() != 1 || !box->button(QMessageBox::Ok)) shown += " (not one OK button)";
+        if (box->windowModality() == Qt::NonModal) shown += " (not modal)";
+        seen << shown;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    }
+
+    QTimer timer_;
+};
+
+} // namespace
+
+class MessageBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useProgramLook(); }
+
+    void realBoxes_data() {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("Other options with no name") << Steps([](Session& s) {
+            s.nameBot("");
+            QVERIFY(!s.openOtherOptions());
+        }) << QStringList{describe(Icon::Critical, "Vantrel", "Enter bot name!")};
+        QTest::newRow("both jokes, one after the other")
+            << Steps([](Session& s) {
+                   click(&s.window(), "Command19");
+                   click(s.form3(), "Label1");
+               })
+            << QStringList{describe(Icon::None, "Vantrel", "Yeah....Vantrel - rulezzz :)"),
+                           describe(Icon::None, "Vantrel",
+                                    "and " +
+                                        QString::fromUtf8(settings::kBandName.data(),
+                                                          qsizetype(settings::kBandName.size())) +
+                                        " too :)")};
+        QTest::newRow("attachment limit, own title")
+            << Steps([](Session& s) {
+                   s.nameBot("Kyle");
+                   click(s.openOtherOptions(), "Text12");
+               })
+            << QStringList{describe(Icon::Information, "Warning!",
+                                    "There is a limit of 4 emotional attachments per bot!")};
+        QTest::newRow("bot created") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            click(&s.window(), "Command18");
+            QCOMPARE(s.written().size(), 5);
+        })
+                                     << QStringList{describe(Icon::Information, "Vantrel",
+                                                             QString::fromStdString(finalMessage("Kyle")))};
+        QTest::newRow("Create with a one-blank name: the load's complaint, then the command goes on")
+            << Steps([](Session& s) {
+                   s.nameBot(" ");
+                   click(&s.window(), "Command18");
+               })
+            << QStringList{describe(Icon::Critical, "Vantrel", "Enter bot name!"),
+                           describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage(" ")))};
+    }
+    void realBoxes() {
+        QFETCH(Steps, steps);
+        QFETCH(QStringList, boxes);
+        ui::MessageBoxes real;
+        Session s(&real);
+        QVERIFY(s.showActive());
+        BoxAnswerer answerer;
+        steps(s);
+        QCOMPARE(answerer.seen, boxes);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(takeMessages(s.messages), QStringList()); // all went to the real boxes
+    }
+};
+
+} // namespace vantrel::guitest
+
+QTEST_MAIN(vantrel::guitest::MessageBoxTest)
+#include "message_box_test.moc"
