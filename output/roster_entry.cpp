@@ -6,13 +6,15 @@ namespace vantrel {
 
 namespace {
 // The game splits an unquoted value at any byte up to a space and at every byte from 0x80 up
-// (every non-ASCII character is such a byte once written), so such a value must be quoted.
+// (every non-ASCII character is such a byte once written), and an unquoted value that starts like
+// a comment is skipped as one ("/*" even swallows the rest of the entry): such a value is quoted.
 std::string rosterValue(const std::string& v) {
     const bool splits = std::any_of(v.begin(), v.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b <= 0x20 || b >= 0x80;
     });
-    return splits ? '"' + v + '"' : v;
+    const bool comment = v.starts_with("//") || v.starts_with("/*");
+    return splits || comment ? '"' + v + '"' : v;
 }
 } // namespace
 

@@ -1,0 +1,312 @@
+#include "game_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vantrel::game {
+
+namespace {
+
+bool isKeyEdge(char c) {
+    return c == '\t' || c == ' ' || c == '\n';
+}
+
+// The separators around an attachment's name and level.
+bool isAttachmentGap(char c) {
+    return c == ' ' || c == '{' || c == '\t' || c == '\r' || c == '\n';
+}
+bool endsAttachmentWord(char c) {
+    return c == '{' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The roster tokenizer reads bytes as signed char: everything from 0x80 up is "below a space".
+bool isRosterBlank(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b >= 0x80;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// The game's "//" comments in a block: the rest of the line turns to blanks, its LF stays.
+std::string blankComments(std::string_view block) {
+    std::string s(block);
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '/' || s[i + 1] != '/') continue;
+        for (; i < s.size() && s[i] != '\n'; ++i)
+            s[i] = ' ';
+    }
+    return s;
+}
+
+std::vector<Attachment> parseAttachments(std::string_view b) {
+    std::vector<Attachment> out;
+    std::size_t i = 0;
+    const auto word = [&] {
+        std::string w;
+        for (; i < b.size() && !endsAttachmentWord(b[i]); ++i)
+            w += b[i];
+        return w;
+    };
+    const auto skipGap = [&] {
+        while (i < b.size() && isAttachmentGap(b[i]))
+            ++i;
+    };
+    while (out.size() < static_cast<std::size_t>(kMaxAttachments)) {
+        skipGap();
+        if (i >= b.size() || b[i] == '}') break;
+        Attachment a;
+        a.name = word();
+        skipGap();
+        a.level = asInt(word());
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+// The lines of a chat group: the two bytes after "{" (its CR LF) are skipped, CR and TAB are
+// dropped, and each LF ends a line; text after the last LF is no line.
+std::vector<std::string> chatLines(std::string_view content) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 2; i < content.size(); ++i) {
+        const char c = content[i];
+        if (c == '\r' || c == '\t') continue;
+        if (c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+// One key = value pair into an entry's info string, with the info string's refusals.
+void setInfo(RosterEntry& e, const std::string& key, const std::string& value) {
+    const auto forbidden = [](const std::string& s) { return s.find_first_of("\\;\"") != std::string::npos; };
+    if (forbidden(key) || forbidden(value)) return;
+    std::erase_if(e.info, [&](const auto& kv) { return kv.first == key; });
+    if (value.empty()) return;
+    std::size_t length = 0;
+    for (const auto& [k, v] : e.info)
+        length += 2 + k.size() + v.size();
+    if (length + 2 + key.size() + value.size() >= kInfoLimit) return;
+    e.info.emplace_back(key, value);
+}
+
+} // namespace
+
+int asInt(std::string_view text) {
+    const std::string s(text);
+    // atoi is strtol cut to int.
+    return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+}
+
+double asFloat(std::string_view text) {
+    const std::string s(text);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+std::string_view visibleText(std::string_view bytes) {
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+std::optional<std::string> findBlock(std::string_view text, std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    for (std::size_t p = text.find(name); p != std::string_view::npos; p = text.find(name, p + 1)) {
+        const std::size_t end = p + name.size();
+        if (p == 0 || text[p - 1] != '\n' || end + 2 >= text.size() || text[end + 2] != '{') continue;
+        // The content starts after the first "{" from the byte after the name's next one.
+        std::size_t i = text.find('{', end + 1) + 1;
+        std::string content;
+        for (int depth = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '}' && depth == 0) break;
+            if (c == '{') ++depth;
+            if (c == '}') --depth;
+            content += c;
+        }
+        return content;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> findValue(std::string_view blockText, std::string_view key) {
+    if (key.empty()) return std::nullopt;
+    const std::string block = blankComments(blockText);
+    for (std::size_t p = block.find(key); p != std::string::npos; p = block.find(key, p + 1)) {
+        std::size_t i = p + key.size();
+        if (p > 0 && !isKeyEdge(block[p - 1])) continue;
+        if (i < block.size() && !isKeyEdge(block[i])) continue;
+        while (i < block.size() && (block[i] == ' ' || block[i] == '\t'))
+            ++i;
+        const std::size_t lineEnd = std::min(block.find('\n', i), block.size());
+        return block.substr(i, lineEnd - i);
+    }
+    return std::nullopt;
+}
+
+int Personality::generalInt(std::string_view key) const {
+    const auto it = general.find(key);
+    return it == general.end() ? 0 : asInt(it->second);
+}
+
+double Personality::generalFloat(std::string_view key) const {
+    const auto it = general.find(key);
+    return it == general.end() ? 0.0 : asFloat(it->second);
+}
+
+int Personality::weaponWeight(std::string_view id) const {
+    const auto it = weapons.find(id);
+    return it == weapons.end() ? 0 : asInt(it->second);
+}
+
+std::optional<std::string> Personality::forceinfo() const {
+    const auto it = general.find("forceinfo");
+    if (it == general.end()) return std::nullopt;
+    return it->second;
+}
+
+Personality readPersonality(std::string_view bytes) {
+    Personality p;
+    if (bytes.size() >= kPersonalityLimit) return p;
+    p.loaded = true;
+    const std::string_view text = visibleText(bytes);
+
+    const auto general = findBlock(text, "GeneralBotInfo");
+    if (!general) return p;
+    p.generalFound = true;
+    for (const auto key : kGeneralKeys)
+        if (auto v = findValue(*general, key)) p.general.emplace(key, *v);
+    if (auto v = findValue(*general, "forceinfo")) p.general.emplace("forceinfo", *v);
+
+    if (const auto weapons = findBlock(text, "BotWeaponWeights")) {
+        p.weaponsFound = true;
+        for (const auto id : kWeaponIds)
+            if (auto v = findValue(*weapons, id)) p.weapons.emplace(id, *v);
+    }
+
+    if (const auto attachments = findBlock(text, "EmotionalAttachments")) {
+        p.attachmentsFound = true;
+        p.attachments = parseAttachments(*attachments);
+    }
+
+    if (p.generalInt("chatability") == 0) return p;
+    const std::size_t begin = text.find("BEGIN_CHAT_GROUPS");
+    if (begin == std::string_view::npos) return p;
+    const std::string_view rest = text.substr(begin);
+    if (rest.size() >= kChatLimit) return p;
+    p.chatRead = true;
+    for (const auto name : kChatGroupNames)
+        if (const auto group = findBlock(rest, name)) p.chat.emplace(name, chatLines(*group));
+    return p;
+}
+
+std::optional<int> forceLevel(std::string_view forceinfo, GamePower power) {
+    const std::size_t at = 4 + static_cast<std::size_t>(power);
+    if (at >= forceinfo.size() || forceinfo[at] < '0' || forceinfo[at] > '9') return std::nullopt;
+    return forceinfo[at] - '0';
+}
+
+std::optional<int> forceSide(std::string_view forceinfo) {
+    if (forceinfo.size() < 3 || forceinfo[2] < '0' || forceinfo[2] > '9') return std::nullopt;
+    return forceinfo[2] - '0';
+}
+
+bool isSaid(std::string_view chatLine) {
+    return chatLine.size() <= kChatLineLimit;
+}
+
+std::optional<std::string> Tokens::next(bool sameLine) {
+    // The game's token buffer holds 1023 bytes; the rest of a longer token is read and lost.
+    constexpr std::size_t kTokenMax = 1023;
+    const std::size_t n = text_.size();
+    bool newLine = false;
+    for (;;) {
+        while (pos_ < n && isRosterBlank(text_[pos_])) {
+            if (text_[pos_] == '\n') newLine = true;
+            ++pos_;
+        }
+        if (pos_ >= n) return std::nullopt;
+        if (newLine && sameLine) return std::string();
+        if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/') {
+            while (pos_ < n && text_[pos_] != '\n')
+                ++pos_;
+        } else if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '*') {
+            const std::size_t close = text_.find("*/", pos_ + 2);
+            pos_ = close == std::string_view::npos ? n : close + 2;
+        } else {
+            break;
+        }
+    }
+    std::string token;
+    if (text_[pos_] == '"') {
+        const std::size_t close = std::min(text_.find('"', pos_ + 1), n);
+        token = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = std::min(close + 1, n);
+    } else {
+        const std::size_t start = pos_;
+        while (pos_ < n && !isRosterBlank(text_[pos_]))
+            ++pos_;
+        token = text_.substr(start, pos_ - start);
+    }
+    if (token.size() > kTokenMax) token.resize(kTokenMax);
+    return token;
+}
+
+std::optional<std::string> RosterEntry::value(std::string_view key) const {
+    // The latest pair wins; the game compares keys without case.
+    for (auto it = info.rbegin(); it != info.rend(); ++it)
+        if (sameIgnoringCase(it->first, key)) return it->second;
+    return std::nullopt;
+}
+
+Roster readRoster(std::string_view bytes) {
+    Roster r;
+    if (bytes.size() >= kRosterLimit) return r;
+    r.loaded = true;
+    Tokens tokens(visibleText(bytes));
+    for (;;) {
+        const auto open = tokens.next();
+        if (!open || *open != "{") break;
+        RosterEntry e;
+        for (;;) {
+            const auto key = tokens.next();
+            if (!key || key->empty()) break;
+            if (*key == "}") {
+                e.closed = true;
+                break;
+            }
+            auto value = tokens.next(true);
+            setInfo(e, *key, value && !value->empty() ? *value : "<NULL>");
+        }
+        const bool closed = e.closed;
+        r.entries.push_back(std::move(e));
+        if (!closed) break;
+    }
+    return r;
+}
+
+std::string personalityPath(std::string_view value) {
+    if (!value.empty() && (value.front() == '/' || value.front() == '\\')) value.remove_prefix(1);
+    return std::string(value);
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+} // namespace vantrel::game

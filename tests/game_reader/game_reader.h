@@ -1,0 +1,156 @@
+#pragma once
+// How the game itself reads Vantrel's two files: the personality file (botfiles/<name>.jkb) and the
+// roster entry (scripts/<name>.bot). It follows the game's own rules, quirks included, and knows
+// nothing of the writers, so a test can ask what the game would really get from their bytes.
+// Input and output are the raw bytes of the file (Windows-1252); nothing is decoded.
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantrel::game {
+
+// The personality file is read into a buffer of this size, its terminating NUL included.
+inline constexpr std::size_t kPersonalityLimit = 131072;
+// The text from the first BEGIN_CHAT_GROUPS to the end must be shorter than this.
+inline constexpr std::size_t kChatLimit = 8192;
+// A chat line longer than this is never said.
+inline constexpr std::size_t kChatLineLimit = 128;
+inline constexpr int kMaxAttachments = 4;
+// A roster file of this size or more is skipped.
+inline constexpr std::size_t kRosterLimit = 8192;
+// The info string one roster entry becomes ("\key\value..."), its NUL included, must fit in this.
+inline constexpr std::size_t kInfoLimit = 1024;
+
+inline constexpr std::array<std::string_view, 11> kGeneralKeys = {
+    "reflex",      "accuracy",      "turnspeed", "turnspeed_combat", "maxturn",         "perfectaim",
+    "chatability", "chatfrequency", "hatelevel", "camper",           "saberspecialist",
+};
+inline constexpr std::array<std::string_view, 13> kWeaponIds = {
+    "WP_STUN_BATON", "WP_SABER",     "WP_BRYAR_PISTOL", "WP_BLASTER",   "WP_DISRUPTOR",
+    "WP_BOWCASTER",  "WP_REPEATER",  "WP_DEMP2",        "WP_FLECHETTE", "WP_ROCKET_LAUNCHER",
+    "WP_THERMAL",    "WP_TRIP_MINE", "WP_DET_PACK",
+};
+inline constexpr std::array<std::string_view, 9> kChatGroupNames = {
+    "Died",
+    "Killed",
+    "BelovedKilled",
+    "Hatred",
+    "KilledHatedOne",
+    "KilledOnPurposeByLove",
+    "GeneralGreetings",
+    "ResponseGreetings",
+    "OrderAccepted",
+};
+
+// The game's order of the 18 digits after "R-S-" in forceinfo.
+enum class GamePower {
+    Heal,
+    Jump,
+    Speed,
+    Push,
+    Pull,
+    MindTrick,
+    Grip,
+    Lightning,
+    Rage,
+    Protect,
+    Absorb,
+    TeamHeal,
+    TeamEnergize,
+    Drain,
+    Sight,
+    SaberAttack,
+    SaberDefence,
+    SaberThrow,
+};
+
+// The C library's number conversions as the game applies them (leading blanks skipped, trailing
+// text ignored, no number at all reads as 0).
+int asInt(std::string_view text);
+double asFloat(std::string_view text);
+
+// The text up to the first NUL: all the game ever sees of a file.
+std::string_view visibleText(std::string_view bytes);
+
+// A block's content (between its "{" and the matching "}"), or nullopt when no occurrence of the
+// name counts: it must follow an LF and have "{" two bytes after its end.
+std::optional<std::string> findBlock(std::string_view text, std::string_view name);
+// A key's value inside a block's content: the rest of its line after blanks, a trailing CR kept.
+std::optional<std::string> findValue(std::string_view block, std::string_view key);
+
+struct Attachment {
+    std::string name;
+    int level = 0;
+    bool operator==(const Attachment&) const = default;
+};
+
+struct Personality {
+    bool loaded = false;       // false: too large, the game refuses the whole file
+    bool generalFound = false; // without GeneralBotInfo the game reads nothing else
+    std::map<std::string, std::string, std::less<>> general; // key -> value text, found keys only
+    bool weaponsFound = false;                               // not found: the game keeps its built-in weights
+    std::map<std::string, std::string, std::less<>> weapons;
+    bool attachmentsFound = false;
+    std::vector<Attachment> attachments;
+    // Chat is read only when chatability is not 0 and the chat section is small enough.
+    bool chatRead = false;
+    // Found groups only; each line as the game holds it (CR and TAB dropped).
+    std::map<std::string, std::vector<std::string>, std::less<>> chat;
+
+    // The general values as the game converts them; a missing key reads as 0.
+    int generalInt(std::string_view key) const;
+    double generalFloat(std::string_view key) const;
+    int weaponWeight(std::string_view id) const;
+    // The forceinfo string exactly as the game copies it (its trailing CR included).
+    std::optional<std::string> forceinfo() const;
+};
+
+Personality readPersonality(std::string_view bytes);
+
+// One digit of a forceinfo string "R-S-" + 18 digits; nullopt when that position is no digit.
+std::optional<int> forceLevel(std::string_view forceinfo, GamePower power);
+std::optional<int> forceSide(std::string_view forceinfo);
+bool isSaid(std::string_view chatLine);
+
+// The roster's tokenizer: splits at bytes <= space and at bytes >= 0x80, skips comments, and
+// takes a quoted token whole. `sameLine` stops at a line end before the token (returns "").
+class Tokens {
+public:
+    explicit Tokens(std::string_view text)
+        : text_(text) {}
+    // nullopt at the end of the text; "" when `sameLine` and the line ends first.
+    std::optional<std::string> next(bool sameLine = false);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+struct RosterEntry {
+    // The pairs the info string keeps, in the order they were read.
+    std::vector<std::pair<std::string, std::string>> info;
+    bool closed = false; // its "}" was found
+    std::optional<std::string> value(std::string_view key) const;
+};
+
+struct Roster {
+    bool loaded = false; // false: the file is too large and skipped
+    std::vector<RosterEntry> entries;
+};
+
+Roster readRoster(std::string_view bytes);
+
+// The path the game opens for a roster entry's personality value: one leading / or \ stripped.
+std::string personalityPath(std::string_view value);
+
+// The whole file, byte for byte; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+} // namespace vantrel::game

@@ -1,0 +1,373 @@
+// Hostile names, values and file systems through the real Create command. Whatever comes in, the
+// command must not crash, must touch nothing outside the bot's own folder, must leave an earlier bot
+// as it was, and must end with either the two correct files or a clear message.
+
+#include "hostile_support.h"
+
+#include "game_reader.h"
+#include "windows1252.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace vantrel::hostile {
+namespace {
+
+enum class Expect { Created, Refused, Failed };
+
+bool runningAsRoot() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+Outcome create(const BotDefinition& d, const fs::path& root, FileSystem& files) {
+    return createBot(d, root, files);
+}
+
+Outcome createReal(const BotDefinition& d, const fs::path& root) {
+    RealFileSystem files;
+    return create(d, root, files);
+}
+
+std::string utf8(const fs::path& p) {
+    const auto s = p.u8string();
+    return {s.begin(), s.end()};
+}
+
+fs::path fromUtf8(std::string_view s) {
+    return fs::path(std::u8string(s.begin(), s.end()));
+}
+
+// The game must find the bot in both files just as it was typed.
+void expectGameReadsBot(const fs::path& folder, const std::string& name) {
+    const std::string name1252 = toWindows1252(name).value();
+    const auto jkb = fileBytes(folder / "botfiles" / fromUtf8(name + ".jkb"));
+    const auto bot = fileBytes(folder / "scripts" / fromUtf8(name + ".bot"));
+    ASSERT_TRUE(jkb && bot);
+    EXPECT_EQ(jkb->substr(0, jkb->find("\r\n")), "// " + name1252 + " personality");
+    const game::Personality p = game::readPersonality(*jkb);
+    EXPECT_TRUE(p.generalFound);
+    EXPECT_TRUE(p.weaponsFound);
+    EXPECT_EQ(p.forceinfo(), "7-1-010000000000000110\r");
+
+    const game::Roster r = game::readRoster(*bot);
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_TRUE(r.entries[0].closed);
+    if (name1252.find_first_of("\"\\;") == std::string::npos) {
+        EXPECT_EQ(r.entries[0].value("name"), name1252);
+        EXPECT_EQ(r.entries[0].value("personality"), "/botfiles/" + name1252 + ".jkb");
+    } else {
+        // Written as typed; the game itself drops such a value.
+        EXPECT_NE(bot->find("name\t\"" + name1252 + "\"\r\n"), std::string::npos);
+    }
+}
+
+struct Case {
+    const char* label;
+    std::string name;
+    Expect expect;
+    std::string messageHas; // part of the one message shown (beyond "OK!" for Created)
+    std::function<void(BotDefinition&)> edit = {};
+    std::function<void(const fs::path& root)> prepare = {};
+    std::string readOnly = {}; // folder below the root made read-only; "." is the root itself
+};
+
+std::string longName(std::size_t n, char c) {
+    return std::string(n, c);
+}
+
+const std::string kNotFolder = "cannot be a folder name";
+const std::string kTooLong = "File name too long";
+
+std::vector<Case> cases() {
+    return {
+        {"slash inside", "a/b", Expect::Refused, kNotFolder},
+        {"backslash inside", "a\\b", Expect::Refused, kNotFolder},
+        {"dot dot", "..", Expect::Refused, kNotFolder},
+        {"dot", ".", Expect::Refused, kNotFolder},
+        {"leading slash", "/Kyle", Expect::Refused, kNotFolder},
+        {"climbs out", "../Kyle", Expect::Refused, kNotFolder},
+        {"absolute path", "/tmp/evil", Expect::Refused, kNotFolder},
+        {"TAB", "Ky\tle", Expect::Refused, kNotFolder},
+        {"LF", "Ky\nle", Expect::Refused, kNotFolder},
+        {"CR", "Ky\rle", Expect::Refused, kNotFolder},
+        {"NUL", std::string("Ky\0le", 5), Expect::Refused, kNotFolder},
+        {"escape sequence", "\x1b[31mred", Expect::Refused, kNotFolder},
+        {"DEL", "Ky\x7fle", Expect::Refused, kNotFolder},
+        {"emoji", "Ky\xF0\x9F\x98\x80le", Expect::Refused, "\"Bot name\" holds \"\xF0\x9F\x98\x80\""},
+        {"Cyrillic", "\xD0\x9A\xD0\xB0\xD0\xB9\xD0\xBB", Expect::Refused, "\"Bot name\" holds \"\xD0\x9A\""},
+        {"broken UTF-8", "Ky\xFFle", Expect::Refused, "\"Bot name\" holds \"byte 0xFF\""},
+        {"C1 control", "Ky\xC2\x85le", Expect::Refused, "\"Bot name\""},
+        {"chat outside Windows-1252", "Nova", Expect::Refused, "\"Say when you die...\" holds",
+         [](BotDefinition& d) { d.other.chat[0] = "\xE6\x97\xA5\xE6\x9C\xAC"; }},
+        {"model outside Windows-1252", "Nova", Expect::Refused, "\"Model\" holds \"\xE2\x98\x85\"",
+         [](BotDefinition& d) { d.other.model = "Kyle\xE2\x98\x85"; }},
+        {"empty name", "", Expect::Refused, "Enter bot name!"},
+
+        {"characters Windows forbids", "a<b>c:d|e?f*g", Expect::Created, ""},
+        {"double quotes", "Say \"hi\"", Expect::Created, ""},
+        {"trailing spaces", "Kyle  ", Expect::Created, ""},
+        {"trailing dots", "Kyle...", Expect::Created, ""},
+        {"leading space", " Kyle", Expect::Created, ""},
+        {"three dots", "...", Expect::Created, ""},
+        {"device name", "CON", Expect::Created, ""},
+        {"format marks", "%s%n%x", Expect::Created, ""},
+        {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Created, ""},
+        {"euro sign",
+         "\xE2\x82\xAC"
+         "uro",
+         Expect::Created, ""},
+        {"251 bytes, longest that fits", longName(251, 'a'), Expect::Created, ""},
+        {"existing folder of other files",
+         "Stuff",
+         Expect::Created,
+         "",
+         {},
+         [](const fs::path& root) {
+             fs::create_directory(root / "Stuff");
+             putFile(root / "Stuff" / "keep.txt", "mine");
+         }},
+        {"other bots' files beside",
+         "Nova",
+         Expect::Created,
+         "",
+         {},
+         [](const fs::path& root) {
+             fs::create_directories(root / "Nova" / "botfiles");
+             putFile(root / "Nova" / "botfiles" / "Other.jkb", "other");
+         }},
+        {"stale working file",
+         "Nova",
+         Expect::Created,
+         "",
+         {},
+         [](const fs::path& root) {
+             fs::create_directories(root / "Nova" / "botfiles");
+             putFile(root / "Nova" / "botfiles" / "Nova.txt", "half a file");
+         }},
+
+        {"252 bytes: working file name too long", longName(252, 'b'), Expect::Failed, kTooLong},
+        {"255 bytes", longName(255, 'c'), Expect::Failed, kTooLong},
+        {"256 bytes: folder name too long", longName(256, 'd'), Expect::Failed, kTooLong},
+        {"4096 bytes", longName(4096, 'e'), Expect::Failed, kTooLong},
+        {"name of an existing file",
+         "notes",
+         Expect::Failed,
+         "Could not create the folder",
+         {},
+         [](const fs::path& root) { putFile(root / "notes", "keep me"); }},
+        {"botfiles is a file",
+         "Nova",
+         Expect::Failed,
+         "File exists",
+         {},
+         [](const fs::path& root) {
+             fs::create_directory(root / "Nova");
+             putFile(root / "Nova" / "botfiles", "keep me");
+         }},
+        {"final file is a folder",
+         "Nova",
+         Expect::Failed,
+         "Could not rename",
+         {},
+         [](const fs::path& root) {
+             fs::create_directories(root / "Nova" / "botfiles" / "Nova.jkb");
+             putFile(root / "Nova" / "botfiles" / "Nova.jkb" / "inside", "keep me");
+         }},
+        {"output root vanished",
+         "Nova",
+         Expect::Failed,
+         "No such file or directory",
+         {},
+         [](const fs::path& root) { fs::remove_all(root); }},
+        {"read-only output root", "Nova", Expect::Failed, "Permission denied", {}, {}, "."},
+        {"read-only botfiles of the earlier bot",
+         "Kyle",
+         Expect::Failed,
+         "Permission denied",
+         {},
+         {},
+         "Kyle/botfiles"},
+    };
+}
+
+TEST(Hostile, NamesValuesAndFolders) {
+    const auto rows = cases();
+    ASSERT_GE(rows.size(), 30u);
+    for (const Case& c : rows) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        const fs::path root = scratch.path() / "root";
+        fs::create_directory(root);
+        ASSERT_EQ(createReal(BotDefinition::defaults("Kyle"), root).result, CreateResult::Created);
+        if (c.prepare) c.prepare(root);
+
+        FaultFileSystem files;
+        if (!c.readOnly.empty()) {
+            const fs::path folder = (root / c.readOnly).lexically_normal();
+            if (runningAsRoot())
+                files.denyBelow(folder, std::errc::permission_denied); // root writes past any mode
+            else
+                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        const Tree before = snapshot(scratch.path());
+        BotDefinition d = BotDefinition::defaults(c.name);
+        if (c.edit) c.edit(d);
+        const Outcome run = create(d, root, files);
+        const Tree after = snapshot(scratch.path());
+
+        const CreateResult want = c.expect == Expect::Created   ? CreateResult::Created
+                                  : c.expect == Expect::Refused ? CreateResult::Refused
+                                                                : CreateResult::Failed;
+        EXPECT_EQ(run.result, want);
+        ASSERT_EQ(run.messages.size(), 1u);
+        const Message& m = run.messages[0];
+        if (c.expect == Expect::Created) {
+            EXPECT_EQ(m.icon, Icon::Information);
+            EXPECT_EQ(m.text.rfind("OK!\r\n", 0), 0u) << m.text;
+        } else {
+            EXPECT_EQ(m.icon, Icon::Critical);
+            EXPECT_NE(m.text.find(c.messageHas), std::string::npos) << m.text;
+        }
+        if (c.expect == Expect::Failed) {
+            // "Could not <do what> <path>: <reason>", the path inside our root.
+            EXPECT_EQ(m.text.rfind("Could not ", 0), 0u) << m.text;
+            EXPECT_NE(m.text.find(utf8(root)), std::string::npos) << m.text;
+            EXPECT_NE(m.text.find(": "), std::string::npos) << m.text;
+        }
+
+        const std::string folder = "root/" + c.name;
+        for (const auto& [path, bytes] : before) {
+            const auto it = after.find(path);
+            if (c.expect == Expect::Created && isWithin(path, folder)) {
+                // Inside the bot folder only the final files change and working files go.
+                const bool mayChange =
+                    path.ends_with(".jkb") || path.ends_with(".bot") || path.ends_with(".txt");
+                if (mayChange) continue;
+            }
+            ASSERT_NE(it, after.end()) << path << " is gone";
+            EXPECT_EQ(it->second, bytes) << path << " changed";
+        }
+        for (const auto& [path, bytes] : after) {
+            if (before.count(path)) continue;
+            EXPECT_NE(c.expect, Expect::Refused) << path << " appeared";
+            EXPECT_TRUE(isWithin(path, folder)) << path << " appeared outside the bot folder";
+            if (c.expect == Expect::Failed) {
+                EXPECT_FALSE(bytes) << path << ": a failed run leaves only folders";
+            }
+        }
+        if (c.expect == Expect::Created) {
+            const std::string jkb = folder + "/botfiles/" + c.name + ".jkb";
+            const std::string bot = folder + "/scripts/" + c.name + ".bot";
+            for (const auto& [path, bytes] : after) {
+                if (!isWithin(path, folder) || before.count(path)) continue;
+                EXPECT_TRUE(path == folder || path == folder + "/botfiles" || path == folder + "/scripts" ||
+                            path == jkb || path == bot)
+                    << path;
+            }
+            EXPECT_FALSE(after.count(folder + "/botfiles/" + c.name + ".txt"));
+            EXPECT_FALSE(after.count(folder + "/scripts/" + c.name + ".txt"));
+            expectGameReadsBot(root / fromUtf8(c.name), c.name);
+        }
+    }
+}
+
+// Every step of a run fails in turn, while an earlier bot of the same name is on the disk. Each
+// final file stays whole: the earlier one, or (once its rename went through) the new one.
+TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
+    const std::errc errors[] = {std::errc::no_space_on_device, std::errc::io_error,
+                                std::errc::read_only_file_system};
+    for (const std::errc error : errors) {
+        const std::string reason = std::make_error_code(error).message();
+        bool finished = false;
+        for (int step = 0; !finished; ++step) {
+            SCOPED_TRACE(reason + " at step " + std::to_string(step));
+            ASSERT_LT(step, 100);
+            Scratch scratch;
+            const fs::path root = scratch.path() / "root";
+            fs::create_directory(root);
+            BotDefinition earlier = BotDefinition::defaults("Kyle");
+            earlier.general[0] = "100";
+            earlier.other.model = "Jan";
+            ASSERT_EQ(createReal(earlier, root).result, CreateResult::Created);
+            const Tree before = snapshot(scratch.path());
+
+            FaultFileSystem files;
+            files.failStep(step, error);
+            const Outcome run = create(BotDefinition::defaults("Kyle"), root, files);
+            const Tree after = snapshot(scratch.path());
+            ASSERT_EQ(run.messages.size(), 1u);
+            if (!files.faulted()) {
+                EXPECT_EQ(run.result, CreateResult::Created);
+                EXPECT_GE(step, 10); // folders, two working files, two renames
+                finished = true;
+            } else {
+                EXPECT_EQ(run.result, CreateResult::Failed);
+                EXPECT_EQ(run.messages[0].icon, Icon::Critical);
+                EXPECT_EQ(run.messages[0].text.rfind("Could not ", 0), 0u);
+                EXPECT_TRUE(run.messages[0].text.ends_with(": " + reason)) << run.messages[0].text;
+            }
+
+            std::set<std::string> paths;
+            for (const auto& t : {before, after})
+                for (const auto& [path, bytes] : t)
+                    paths.insert(path);
+            for (const std::string& path : paths) {
+                const auto was = before.find(path);
+                const auto is = after.find(path);
+                const bool final = path.ends_with(".jkb") || path.ends_with(".bot");
+                EXPECT_FALSE(path.ends_with(".txt") && is != after.end()) << path << " left behind";
+                if (!final) continue;
+                ASSERT_NE(was, before.end()) << path;
+                ASSERT_NE(is, after.end()) << path << " is gone";
+                const bool renamed =
+                    std::any_of(files.renamed.begin(), files.renamed.end(), [&](const fs::path& to) {
+                        return to.lexically_relative(scratch.path()).generic_string() == path;
+                    });
+                if (!renamed) {
+                    EXPECT_EQ(is->second, was->second) << path << " changed";
+                } else {
+                    EXPECT_NE(is->second, was->second) << path;
+                    const game::Personality p = game::readPersonality(is->second.value_or(""));
+                    if (path.ends_with(".jkb")) {
+                        EXPECT_EQ(p.generalInt("reflex"), 700);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Very long values go through without a hang; the game itself would refuse such a file or its chat.
+TEST(Hostile, HugeValues) {
+    Scratch scratch;
+    BotDefinition d = BotDefinition::defaults("Big");
+    d.other.chat[0] = std::string(8 << 20, 'x');
+    d.general[0] = std::string(1 << 20, '7');
+    ASSERT_EQ(createReal(d, scratch.path()).result, CreateResult::Created);
+    const auto jkb = fileBytes(scratch.path() / "Big" / "botfiles" / "Big.jkb");
+    ASSERT_TRUE(jkb);
+    EXPECT_GT(jkb->size(), (8u << 20) + (1u << 20));
+    EXPECT_FALSE(game::readPersonality(*jkb).loaded);
+
+    BotDefinition chatty = BotDefinition::defaults("Chatty");
+    chatty.other.chat[8] = std::string(game::kChatLimit, 'y');
+    ASSERT_EQ(createReal(chatty, scratch.path()).result, CreateResult::Created);
+    const game::Personality p =
+        game::readPersonality(fileBytes(scratch.path() / "Chatty" / "botfiles" / "Chatty.jkb").value());
+    EXPECT_TRUE(p.loaded);
+    EXPECT_FALSE(p.chatRead);
+}
+
+} // namespace
+} // namespace vantrel::hostile
