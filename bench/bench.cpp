@@ -132,6 +132,23 @@ BENCHMARK(BM_PersonalityWriter)
     ->Arg(8 << 20)
     ->Unit(benchmark::kMicrosecond);
 
+// The floor of the writer: one copy of as many bytes. Its cost per byte grows the same way once
+// the text outgrows the processor's caches.
+void BM_CopyFloor(benchmark::State& state) {
+    const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+    for (auto _ : state) {
+        std::string copy = text;
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CopyFloor)
+    ->Arg(1 << 10)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(8 << 20)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_LevelOptionClick(benchmark::State& state) {
     Silent silent;
     RealFileSystem files;
