@@ -16,6 +16,7 @@
 
 using namespace vantrel;
 namespace h = vantrel::hostile;
+namespace t = vantrel::test;
 
 namespace {
 
@@ -38,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto* v : {&d.other.model, &d.other.botPath, &d.other.comment, &d.other.chat[0]})
         if (in.below(4) == 0) *v = in.text(30);
     const bool earlierBot = in.flag();
-    const int faultAt = in.flag() ? in.below(24) : -1;
+    const int faultAt = in.flag() ? 1 + in.below(24) : 0; // the call that fails, from 1; 0 for none
     const std::errc error = kErrors[in.below(static_cast<int>(std::size(kErrors)))];
 
-    const h::Scratch scratch("vantrel-fuzz");
+    const t::TempFolder scratch;
     const h::fs::path root = scratch.path() / "root";
     h::fs::create_directory(root);
-    h::putFile(scratch.path() / "beside.txt", "not ours");
-    h::putFile(root / "other.txt", "not ours either");
+    t::writeBytes(scratch.path() / "beside.txt", "not ours");
+    t::writeBytes(root / "other.txt", "not ours either");
 
     if (earlierBot) {
         BotDefinition earlier = BotDefinition::defaults(botName);
@@ -54,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RealFileSystem real;
         h::createBot(earlier, root, real);
     }
-    const h::Tree before = h::snapshot(scratch.path());
+    const t::Snapshot before = t::snapshot(scratch.path());
 
-    h::FaultFileSystem files;
-    if (faultAt >= 0) files.failStep(faultAt, error);
+    t::FaultyFileSystem files =
+        faultAt > 0 ? t::FaultyFileSystem(t::Step::Any, faultAt, error) : t::FaultyFileSystem();
     BotDefinition written = d; // the writer may clear levels; the command works on its own copy
     const h::Outcome outcome = h::createBot(d, root, files);
-    const h::Tree after = h::snapshot(scratch.path());
+    const t::Snapshot after = t::snapshot(scratch.path());
 
     FUZZ_CHECK(outcome.messages.size() == 1);
     const Message& m = outcome.messages[0];

@@ -1,35 +1,17 @@
 #pragma once
 // Shared setup of the Create command tests: a temporary output root, a recording sink and a
-// logging file system, and the bots the fixtures under tests/data describe.
+// logging file system, and the message a successful run shows.
 
 #include "create_command.h"
 #include "faulty_file_system.h"
 #include "recording_messages.h"
 #include "test_bot_source.h"
+#include "test_bots.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
 namespace vantrel::test {
-
-inline constexpr std::string_view kContact = "norvik@example.org";
-
-inline BotDefinition kyleDefaults() {
-    return BotDefinition::defaults("Kyle");
-}
-
-// Dark, Grip at its third level, a blue saber, the attachment Jan at level 2.
-inline BotDefinition kyleRoad() {
-    auto d = BotDefinition::defaults("Kyle");
-    SelectBotSide(d.force, BotSide::Dark);
-    ChooseForceLevel(d.force, ForcePower::Grip, 3);
-    d.other.saberColourNumber = std::string(findSaberColour("Blue")->number);
-    AttachmentList list;
-    std::string name = "Jan";
-    AddAttachment(list, name, kDefaultAttachmentLevel);
-    d.other.attachmentList = list.text;
-    return d;
-}
 
 inline std::string okMessage(const std::string& name) {
     return "OK!\r\nZip folders 'botfiles' and 'scripts' in ne archive, rename in " + name +

@@ -1,4 +1,5 @@
 #include "personality_file.h"
+#include "test_bots.h"
 #include "test_files.h"
 #include "windows1252.h"
 
@@ -11,26 +12,13 @@ namespace {
 
 using enum ForcePower;
 using test::fixture;
-
-constexpr std::string_view kContact = "norvik@example.org";
+using test::kContact;
+using test::kyleRoad;
 
 std::string personalityBytes(BotDefinition d) {
     const auto bytes = toWindows1252(writePersonalityFile(d, kContact));
     EXPECT_TRUE(bytes);
     return bytes.value_or("");
-}
-
-// The typical road: Dark, Grip at its third level, a blue saber, one attachment.
-BotDefinition kyleRoad() {
-    auto d = BotDefinition::defaults("Kyle");
-    SelectBotSide(d.force, BotSide::Dark);
-    ChooseForceLevel(d.force, Grip, 3);
-    d.other.saberColourNumber = std::string(findSaberColour("Blue")->number);
-    AttachmentList list;
-    std::string name = "Jan";
-    AddAttachment(list, name, kDefaultAttachmentLevel);
-    d.other.attachmentList = list.text;
-    return d;
 }
 
 TEST(PersonalityFile, MatchesTheExpectedBytes) {

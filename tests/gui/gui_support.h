@@ -56,6 +56,17 @@ inline QString designerNameOf(const QWidget* w) {
     return QStringLiteral("(none)");
 }
 
+// The controls the keyboard focus visits: `first`, then one for each of `tabs` presses of Tab.
+inline QStringList tabWalk(const QWidget* window, const QString& first, qsizetype tabs) {
+    control(window, first)->setFocus(Qt::TabFocusReason);
+    QStringList visited{designerNameOf(QApplication::focusWidget())};
+    for (qsizetype i = 1; i <= tabs; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << designerNameOf(QApplication::focusWidget());
+    }
+    return visited;
+}
+
 inline void click(QWidget* w) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());

@@ -406,14 +406,8 @@ private slots:
         for (const QString& n : clicks.contains("side2") ? kLightSide : kDarkSide)
             expected.removeOne(n);
 
-        control(w, "Text1")->setFocus(Qt::TabFocusReason);
-        QStringList visited{designerNameOf(QApplication::focusWidget())};
-        for (qsizetype i = 1; i <= expected.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << designerNameOf(QApplication::focusWidget());
-        }
         // One more than the stops: the last Tab comes back to the first.
-        QCOMPARE(visited, expected + QStringList{"Text1"});
+        QCOMPARE(tabWalk(w, "Text1", expected.size()), expected + QStringList{"Text1"});
     }
 
     // Inside a group the arrow keys move; Space chooses a level, an arrow key a side.

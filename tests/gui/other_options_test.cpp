@@ -416,13 +416,7 @@ private slots:
                                       "Text7",    "Text8",    "Text9",  "Text10",   "Text11", "Text12",
                                       "Command3", "Command4", "Text13", "Command2", "Combo1", "Text14",
                                       "Text16",   "Text17",   "Text18", "Text19",   "Text20", "Combo2"};
-        control(form2, "Text1")->setFocus(Qt::TabFocusReason);
-        QStringList visited{designerNameOf(QApplication::focusWidget())};
-        for (qsizetype i = 1; i <= expected.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << designerNameOf(QApplication::focusWidget());
-        }
-        QCOMPARE(visited, expected + QStringList{"Text1"});
+        QCOMPARE(tabWalk(form2, "Text1", expected.size()), expected + QStringList{"Text1"});
     }
 };
 

@@ -20,6 +20,14 @@
 namespace vantrel::hostile {
 namespace {
 
+using test::FaultyFileSystem;
+using test::readBytes;
+using test::Snapshot;
+using test::snapshot;
+using test::Step;
+using test::TempFolder;
+using test::writeBytes;
+
 enum class Expect { Created, Refused, Failed };
 
 bool runningAsRoot() {
@@ -30,13 +38,9 @@ bool runningAsRoot() {
 #endif
 }
 
-Outcome create(const BotDefinition& d, const fs::path& root, FileSystem& files) {
-    return createBot(d, root, files);
-}
-
 Outcome createReal(const BotDefinition& d, const fs::path& root) {
     RealFileSystem files;
-    return create(d, root, files);
+    return createBot(d, root, files);
 }
 
 std::string utf8(const fs::path& p) {
@@ -51,16 +55,17 @@ fs::path fromUtf8(std::string_view s) {
 // The game must find the bot in both files just as it was typed.
 void expectGameReadsBot(const fs::path& folder, const std::string& name) {
     const std::string name1252 = toWindows1252(name).value();
-    const auto jkb = fileBytes(folder / "botfiles" / fromUtf8(name + ".jkb"));
-    const auto bot = fileBytes(folder / "scripts" / fromUtf8(name + ".bot"));
-    ASSERT_TRUE(jkb && bot);
-    EXPECT_EQ(jkb->substr(0, jkb->find("\r\n")), "// " + name1252 + " personality");
-    const game::Personality p = game::readPersonality(*jkb);
+    const fs::path jkbPath = folder / "botfiles" / fromUtf8(name + ".jkb");
+    const fs::path botPath = folder / "scripts" / fromUtf8(name + ".bot");
+    ASSERT_TRUE(fs::is_regular_file(jkbPath) && fs::is_regular_file(botPath));
+    const std::string jkb = readBytes(jkbPath), bot = readBytes(botPath);
+    EXPECT_EQ(jkb.substr(0, jkb.find("\r\n")), "// " + name1252 + " personality");
+    const game::Personality p = game::readPersonality(jkb);
     EXPECT_TRUE(p.generalFound);
     EXPECT_TRUE(p.weaponsFound);
     EXPECT_EQ(p.forceinfo(), "7-1-010000000000000110\r");
 
-    const game::Roster r = game::readRoster(*bot);
+    const game::Roster r = game::readRoster(bot);
     ASSERT_EQ(r.entries.size(), 1u);
     EXPECT_TRUE(r.entries[0].closed);
     if (name1252.find_first_of("\"\\;") == std::string::npos) {
@@ -68,7 +73,7 @@ void expectGameReadsBot(const fs::path& folder, const std::string& name) {
         EXPECT_EQ(r.entries[0].value("personality"), "/botfiles/" + name1252 + ".jkb");
     } else {
         // Written as typed; the game itself drops such a value.
-        EXPECT_NE(bot->find("name\t\"" + name1252 + "\"\r\n"), std::string::npos);
+        EXPECT_NE(bot.find("name\t\"" + name1252 + "\"\r\n"), std::string::npos);
     }
 }
 
@@ -135,7 +140,7 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) {
              fs::create_directory(root / "Stuff");
-             putFile(root / "Stuff" / "keep.txt", "mine");
+             writeBytes(root / "Stuff" / "keep.txt", "mine");
          }},
         {"other bots' files beside",
          "Nova",
@@ -144,7 +149,7 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) {
              fs::create_directories(root / "Nova" / "botfiles");
-             putFile(root / "Nova" / "botfiles" / "Other.jkb", "other");
+             writeBytes(root / "Nova" / "botfiles" / "Other.jkb", "other");
          }},
         {"stale working file",
          "Nova",
@@ -153,7 +158,7 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) {
              fs::create_directories(root / "Nova" / "botfiles");
-             putFile(root / "Nova" / "botfiles" / "Nova.txt", "half a file");
+             writeBytes(root / "Nova" / "botfiles" / "Nova.txt", "half a file");
          }},
 
         {"252 bytes: working file name too long", longName(252, 'b'), Expect::Failed, kTooLong},
@@ -165,7 +170,7 @@ std::vector<Case> cases() {
          Expect::Failed,
          "Could not create the folder",
          {},
-         [](const fs::path& root) { putFile(root / "notes", "keep me"); }},
+         [](const fs::path& root) { writeBytes(root / "notes", "keep me"); }},
         {"botfiles is a file",
          "Nova",
          Expect::Failed,
@@ -173,7 +178,7 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) {
              fs::create_directory(root / "Nova");
-             putFile(root / "Nova" / "botfiles", "keep me");
+             writeBytes(root / "Nova" / "botfiles", "keep me");
          }},
         {"final file is a folder",
          "Nova",
@@ -182,7 +187,7 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) {
              fs::create_directories(root / "Nova" / "botfiles" / "Nova.jkb");
-             putFile(root / "Nova" / "botfiles" / "Nova.jkb" / "inside", "keep me");
+             writeBytes(root / "Nova" / "botfiles" / "Nova.jkb" / "inside", "keep me");
          }},
         {"output root vanished",
          "Nova",
@@ -206,13 +211,13 @@ TEST(Hostile, NamesValuesAndFolders) {
     ASSERT_GE(rows.size(), 30u);
     for (const Case& c : rows) {
         SCOPED_TRACE(c.label);
-        Scratch scratch;
+        TempFolder scratch;
         const fs::path root = scratch.path() / "root";
         fs::create_directory(root);
         ASSERT_EQ(createReal(BotDefinition::defaults("Kyle"), root).result, CreateResult::Created);
         if (c.prepare) c.prepare(root);
 
-        FaultFileSystem files;
+        FaultyFileSystem files;
         if (!c.readOnly.empty()) {
             const fs::path folder = (root / c.readOnly).lexically_normal();
             if (runningAsRoot())
@@ -220,11 +225,11 @@ TEST(Hostile, NamesValuesAndFolders) {
             else
                 fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         }
-        const Tree before = snapshot(scratch.path());
+        const Snapshot before = snapshot(scratch.path());
         BotDefinition d = BotDefinition::defaults(c.name);
         if (c.edit) c.edit(d);
-        const Outcome run = create(d, root, files);
-        const Tree after = snapshot(scratch.path());
+        const Outcome run = createBot(d, root, files);
+        const Snapshot after = snapshot(scratch.path());
 
         const CreateResult want = c.expect == Expect::Created   ? CreateResult::Created
                                   : c.expect == Expect::Refused ? CreateResult::Refused
@@ -290,26 +295,25 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
     for (const std::errc error : errors) {
         const std::string reason = std::make_error_code(error).message();
         bool finished = false;
-        for (int step = 0; !finished; ++step) {
-            SCOPED_TRACE(reason + " at step " + std::to_string(step));
-            ASSERT_LT(step, 100);
-            Scratch scratch;
+        for (int call = 1; !finished; ++call) {
+            SCOPED_TRACE(reason + " at call " + std::to_string(call));
+            ASSERT_LE(call, 100);
+            TempFolder scratch;
             const fs::path root = scratch.path() / "root";
             fs::create_directory(root);
             BotDefinition earlier = BotDefinition::defaults("Kyle");
             earlier.general[0] = "100";
             earlier.other.model = "Jan";
             ASSERT_EQ(createReal(earlier, root).result, CreateResult::Created);
-            const Tree before = snapshot(scratch.path());
+            const Snapshot before = snapshot(scratch.path());
 
-            FaultFileSystem files;
-            files.failStep(step, error);
-            const Outcome run = create(BotDefinition::defaults("Kyle"), root, files);
-            const Tree after = snapshot(scratch.path());
+            FaultyFileSystem files(Step::Any, call, error);
+            const Outcome run = createBot(BotDefinition::defaults("Kyle"), root, files);
+            const Snapshot after = snapshot(scratch.path());
             ASSERT_EQ(run.messages.size(), 1u);
             if (!files.faulted()) {
                 EXPECT_EQ(run.result, CreateResult::Created);
-                EXPECT_GE(step, 10); // folders, two working files, two renames
+                EXPECT_GT(call, 10); // each earlier call failed: folders, two working files, two renames
                 finished = true;
             } else {
                 EXPECT_EQ(run.result, CreateResult::Failed);
@@ -350,21 +354,22 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
 
 // Very long values go through without a hang; the game itself would refuse such a file or its chat.
 TEST(Hostile, HugeValues) {
-    Scratch scratch;
+    TempFolder scratch;
     BotDefinition d = BotDefinition::defaults("Big");
     d.other.chat[0] = std::string(8 << 20, 'x');
     d.general[0] = std::string(1 << 20, '7');
     ASSERT_EQ(createReal(d, scratch.path()).result, CreateResult::Created);
-    const auto jkb = fileBytes(scratch.path() / "Big" / "botfiles" / "Big.jkb");
-    ASSERT_TRUE(jkb);
-    EXPECT_GT(jkb->size(), (8u << 20) + (1u << 20));
-    EXPECT_FALSE(game::readPersonality(*jkb).loaded);
+    const fs::path big = scratch.path() / "Big" / "botfiles" / "Big.jkb";
+    ASSERT_TRUE(fs::is_regular_file(big));
+    const std::string jkb = readBytes(big);
+    EXPECT_GT(jkb.size(), (8u << 20) + (1u << 20));
+    EXPECT_FALSE(game::readPersonality(jkb).loaded);
 
     BotDefinition chatty = BotDefinition::defaults("Chatty");
     chatty.other.chat[8] = std::string(game::kChatLimit, 'y');
     ASSERT_EQ(createReal(chatty, scratch.path()).result, CreateResult::Created);
     const game::Personality p =
-        game::readPersonality(fileBytes(scratch.path() / "Chatty" / "botfiles" / "Chatty.jkb").value());
+        game::readPersonality(readBytes(scratch.path() / "Chatty" / "botfiles" / "Chatty.jkb"));
     EXPECT_TRUE(p.loaded);
     EXPECT_FALSE(p.chatRead);
 }

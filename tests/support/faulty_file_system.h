@@ -1,7 +1,9 @@
 #pragma once
-// The real file system with one injected fault: the Nth call of a chosen step fails with a chosen
-// error, without doing its work (a failing write first writes half of its bytes, like a full disk).
-// Every call is logged, so tests can also check what was done and in which order.
+// The real file system with one injected fault: the Nth call of a chosen step (or of any step)
+// fails with a chosen error, without doing its work (a failing write first writes half of its bytes,
+// like a full disk). Every call is logged, so tests can also check what was done and in which order.
+// It can also refuse every change below a folder as a read-only one would, even to root, who writes
+// past any mode.
 
 #include "file_system.h"
 
@@ -16,11 +18,12 @@
 
 namespace vantrel::test {
 
-enum class Step { Exists, MakeFolder, Remove, Open, Write, Flush, Close, Rename };
+// Any stands for a fault only: the Nth call counted over all steps.
+enum class Step { Exists, MakeFolder, Remove, Open, Write, Flush, Close, Rename, Any };
 
 inline std::string_view stepName(Step s) {
-    constexpr std::array<std::string_view, 8> names = {"exists", "makeFolder", "remove", "open",
-                                                       "write",  "flush",      "close",  "rename"};
+    constexpr std::array<std::string_view, 9> names = {"exists", "makeFolder", "remove", "open",    "write",
+                                                       "flush",  "close",      "rename", "any step"};
     return names[static_cast<std::size_t>(s)];
 }
 
@@ -35,6 +38,12 @@ public:
     FaultyFileSystem() = default;
     FaultyFileSystem(Step step, int nth, std::errc error)
         : fault_(Fault{step, nth, error}) {}
+
+    // Every folder made, file opened, removed or renamed at or below `folder` fails with `error`.
+    void denyBelow(std::filesystem::path folder, std::errc error) {
+        denied_ = std::move(folder);
+        deniedWith_ = error;
+    }
 
     bool exists(const std::filesystem::path& p, std::error_code& ec) override {
         if (auto e = enter(Step::Exists, p)) {
@@ -62,10 +71,16 @@ public:
     }
     std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
         if (auto e = enter(Step::Rename, from, to)) return *e;
-        return real_.rename(from, to);
+        const auto ec = real_.rename(from, to);
+        if (!ec) renamed.push_back(to);
+        return ec;
     }
 
+    // Whether an injected fault or a denial has failed a call.
+    bool faulted() const { return faulted_; }
+
     std::vector<FsCall> calls;
+    std::vector<std::filesystem::path> renamed; // the targets of the renames that went through
 
 private:
     struct Fault {
@@ -106,17 +121,37 @@ private:
         std::unique_ptr<OutputFile> inner_;
     };
 
+    bool isDenied(const std::filesystem::path& p) const {
+        if (denied_.empty() || p.empty()) return false;
+        const auto rel = p.parent_path().lexically_normal().lexically_relative(denied_.lexically_normal());
+        return !rel.empty() && *rel.begin() != "..";
+    }
+
     std::optional<std::error_code> enter(Step s, const std::filesystem::path& p,
                                          const std::filesystem::path& to = {}) {
         calls.push_back({s, p, to});
         const int n = ++counts_[static_cast<std::size_t>(s)];
-        if (fault_ && fault_->step == s && fault_->nth == n) return std::make_error_code(fault_->error);
+        const int any = ++counts_[static_cast<std::size_t>(Step::Any)];
+        // What a read-only folder refuses: new, removed and renamed entries in it.
+        const bool changes =
+            s == Step::MakeFolder || s == Step::Remove || s == Step::Open || s == Step::Rename;
+        const bool hit = fault_ && (fault_->step == Step::Any ? fault_->nth == any
+                                                              : fault_->step == s && fault_->nth == n);
+        const auto fail = [this](std::errc e) {
+            faulted_ = true;
+            return std::make_error_code(e);
+        };
+        if (hit) return fail(fault_->error);
+        if (changes && (isDenied(p) || isDenied(to))) return fail(deniedWith_);
         return std::nullopt;
     }
 
     RealFileSystem real_;
     std::optional<Fault> fault_;
-    std::array<int, 8> counts_{};
+    std::array<int, 9> counts_{}; // calls of each step; at Any, of all
+    std::filesystem::path denied_;
+    std::errc deniedWith_{};
+    bool faulted_ = false;
 };
 
 } // namespace vantrel::test

@@ -1,12 +1,14 @@
 #pragma once
 // Small file helpers for tests: a unique temporary folder, whole-file reads and writes, and a
-// listing of everything below a folder.
+// listing or a snapshot of everything below a folder.
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -43,6 +45,18 @@ inline std::set<std::string> listTree(const fs::path& root) {
     std::set<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(root))
         out.insert(fs::relative(e.path(), root).generic_string());
+    return out;
+}
+
+// Everything below `root` by relative path as listTree names it: a file's bytes, or nullopt for a
+// folder. Two snapshots compare equal when nothing was added, removed or changed.
+using Snapshot = std::map<std::string, std::optional<std::string>>;
+
+inline Snapshot snapshot(const fs::path& root) {
+    Snapshot out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out[e.path().lexically_relative(root).generic_string()] =
+            e.is_directory() ? std::nullopt : std::optional(readBytes(e.path()));
     return out;
 }
 
