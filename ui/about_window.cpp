@@ -13,8 +13,7 @@
 namespace vantrel::ui {
 
 namespace {
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
+using namespace colour;
 const QString kRule(49, QLatin1Char('_'));
 
 // Bookman Old Style is a Windows font; URW Bookman is its free twin, Liberation Serif the fallback.
@@ -33,7 +32,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     , messages_(messages) {
     setUpWindow(this, "Form3", QStringLiteral("About..."), 4680, 4650);
     setAttribute(Qt::WA_DeleteOnClose);
-    setColours(this, kBlack, kWhite);
+    setColours(this, black, white);
     // The texts were measured in a font a little narrower than ours: one pixel less keeps them whole.
     QFont small = font();
     small.setPixelSize(10);
@@ -73,13 +72,12 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     help->setLineWrapMode(QPlainTextEdit::NoWrap);
     help->document()->setDocumentMargin(2);
     QPalette hp = help->palette();
-    hp.setColor(QPalette::Base, kBlack);
-    hp.setColor(QPalette::Text, kWhite);
+    hp.setColor(QPalette::Base, black);
+    hp.setColor(QPalette::Text, white);
     help->setPalette(hp);
 
     label("Label11", QStringLiteral("You use this programm at your own risk!"), twips(840, 4080, 2895, 255));
-    auto* close = placed(new QPushButton(QStringLiteral("Close"), this), "Command1",
-                         twips(240, 4320, 4215, 255), QStringLiteral("Close"));
+    auto* close = addButton(this, "Command1", "Close", twips(240, 4320, 4215, 255));
 
     onClick(l1, [this] { Label1_Click(); });
     onClick(l2, [this] { Label2_Click(); });

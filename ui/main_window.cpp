@@ -17,11 +17,8 @@
 namespace vantrel::ui {
 
 namespace {
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kLight3D(227, 227, 227);
+using namespace colour;
 const QColor kPointsBox(224, 224, 224);
-const QColor kDisabledText(128, 128, 128);
 
 // Left, top, width, height in twips of each power group frame inside "Force info".
 struct GroupPlace {
@@ -30,10 +27,10 @@ struct GroupPlace {
     QColor caption;
 };
 const std::array<GroupPlace, 4> kGroupPlaces = {{
-    {PowerGroup::Neutral, twips(240, 600, 2775, 1575), kWhite},
+    {PowerGroup::Neutral, twips(240, 600, 2775, 1575), white},
     {PowerGroup::LightSide, twips(240, 2280, 2775, 1335), QColor(128, 128, 255)},
     {PowerGroup::DarkSide, twips(240, 3720, 2775, 1335), QColor(255, 128, 128)},
-    {PowerGroup::Saber, twips(240, 5160, 2775, 1095), kWhite},
+    {PowerGroup::Saber, twips(240, 5160, 2775, 1095), white},
 }};
 
 // Level options stand in three columns; two-option rows leave the first place empty.
@@ -45,13 +42,6 @@ QGroupBox* addGroup(QWidget* parent, std::string_view name, std::string_view cap
     return g;
 }
 
-QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
-                       std::string_view tooltip, std::string_view accessible) {
-    auto* b = placed(new QPushButton(qs(caption), parent), name, r, qs(accessible));
-    b->setToolTip(qs(tooltip));
-    return b;
-}
-
 Message critical(std::string text) {
     return {std::move(text), Icon::Critical};
 }
@@ -61,16 +51,16 @@ MainWindow::MainWindow(const Services& services)
     : services_(services) {
     setUpWindow(this, "Form1", QStringLiteral("Vantrel v1.20"), 7335, 8760);
     QPalette p = palette();
-    p.setColor(QPalette::Window, kBlack);
-    p.setColor(QPalette::WindowText, kWhite);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
+    p.setColor(QPalette::Window, black);
+    p.setColor(QPalette::WindowText, white);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
     setPalette(p);
     setAutoFillBackground(true);
 
     buildBanner();
     Text1 =
         addLineEdit(this, "Text1", kBotNamePlaceholder, twips(120, 2430, 1695, 285), "Bot name", "Bot name");
-    setBoxBackground(Text1, kLight3D);
+    setBoxBackground(Text1, light3D);
     onClick(Text1, [this] { Text1_Click(); });
     buildSideGroup();
     buildGeneralGroup();
@@ -98,7 +88,7 @@ void MainWindow::buildBanner() {
     credit->setText(QStringLiteral("By Norvik [%1]").arg(qs(settings::kContactAddress)));
     credit->setAccessibleName(credit->text());
     QPalette cp = credit->palette();
-    cp.setColor(QPalette::WindowText, kLight3D);
+    cp.setColor(QPalette::WindowText, light3D);
     credit->setPalette(cp);
     QFont f = credit->font();
     f.setPixelSize(13);
@@ -114,7 +104,7 @@ void MainWindow::buildSideGroup() {
         b->setAutoExclusive(true);
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, text);
-        p.setColor(QPalette::Button, kLight3D);
+        p.setColor(QPalette::Button, light3D);
         b->setPalette(p);
         return b;
     };
@@ -170,8 +160,8 @@ void MainWindow::buildForceGroup() {
         // Each row is its own container, so its options form one exclusive group of their own.
         auto* row = placed(new QWidget(group), power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
         QPalette rp = row->palette();
-        rp.setColor(QPalette::WindowText, kWhite);
-        rp.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
+        rp.setColor(QPalette::WindowText, white);
+        rp.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
         row->setPalette(rp);
         addLabel(row, power.label, power.caption, twips(0, 0, 840, 255));
         const int firstColumn = 3 - power.optionCount;

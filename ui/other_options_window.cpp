@@ -13,10 +13,7 @@
 namespace vantrel::ui {
 
 namespace {
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kDarkShadow3D(64, 64, 64);
-const QColor kLight3D(227, 227, 227);
+using namespace colour;
 
 // Limits what the user types or pastes; unlike setMaxLength it leaves text the window sets
 // itself (a long bot name copied into the credit) whole.
@@ -35,20 +32,16 @@ private:
 
 QLabel* addCaption(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r) {
     auto* l = addLabel(parent, name, caption, r);
-    setColours(l, kBlack, kWhite);
+    setColours(l, black, white);
     return l;
 }
 
 QLineEdit* addBox(QWidget* parent, std::string_view name, const QRect& r, std::string_view accessible,
                   std::string_view tooltip, int maxTyped = 0) {
     auto* e = addLineEdit(parent, name, "", r, accessible, tooltip);
-    setBoxBackground(e, kLight3D);
+    setBoxBackground(e, light3D);
     if (maxTyped > 0) e->setValidator(new TypingLimit(maxTyped, e));
     return e;
-}
-
-QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r) {
-    return placed(new QPushButton(qs(caption), parent), name, r, qs(caption));
 }
 
 // An editable list whose entries count only when picked: typing an entry's text and pressing
@@ -72,7 +65,7 @@ OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botNa
     setUpWindow(this, "Form2", QStringLiteral("Other options..."), 10665, 7980);
     // The close box discards the window; the next load starts from the defaults.
     setAttribute(Qt::WA_DeleteOnClose);
-    setColours(this, kDarkShadow3D, kWhite);
+    setColours(this, darkShadow3D, white);
     // The short captions ("E-mail:") were measured in a narrower font: one pixel less keeps them whole.
     QFont small = font();
     small.setPixelSize(10);
@@ -91,7 +84,7 @@ void OtherOptionsWindow::buildChat() {
         const int k = i < 5 ? i : i - 5;
         addCaption(this, g.label, g.caption, twips(left, 120 + 1320 * k, 5175, 255))->setFont(boldFont());
         auto* box = addTextArea(this, g.box, twips(left, 360 + 1320 * k, 5175, 975), g.caption);
-        setBoxBackground(box, kLight3D);
+        setBoxBackground(box, light3D);
         chatBoxes_[static_cast<std::size_t>(i)] = box;
     }
 }
@@ -105,7 +98,7 @@ void OtherOptionsWindow::buildAttachments() {
                     QStringLiteral("Emotional attachments"));
     Text12->setReadOnly(true);
     Text12->setTabChangesFocus(true);
-    setBoxBackground(Text12, kLight3D);
+    setBoxBackground(Text12, light3D);
     Command3 = addButton(this, "Command3", "Add", twips(120, 7560, 1815, 375));
     Command4 = addButton(this, "Command4", "Clear", twips(2040, 7560, 495, 375));
     onClick(Text11, [this] { Text11_Click(); });
@@ -137,7 +130,7 @@ void OtherOptionsWindow::buildFields() {
     Combo1 = addPickList(this, "Combo1", twips(6600, 6120, 1695, 315), "Bot models", "Model");
     for (const Character& c : kCharacters)
         Combo1->addItem(qs(c.entry));
-    setBoxBackground(Combo1, kLight3D);
+    setBoxBackground(Combo1, light3D);
     connect(Combo1, &QComboBox::activated, this, &OtherOptionsWindow::Combo1_Click);
 
     addCaption(this, "Label11", "About bot.... (small comment) ", twips(5400, 6480, 5175, 255));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -57,6 +58,14 @@ QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view 
     return e;
 }
 
+QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
+                       std::string_view tooltip, std::string_view accessible) {
+    auto* b =
+        placed(new QPushButton(qs(caption), parent), name, r, qs(accessible.empty() ? caption : accessible));
+    b->setToolTip(qs(tooltip));
+    return b;
+}
+
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible) {
     auto* t = placed(new QPlainTextEdit(parent), name, r, qs(accessible));
@@ -86,7 +95,7 @@ void setBoxBackground(QWidget* w, const QColor& background) {
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Button, background);
     // Scroll bar and drop-down arrows are drawn in WindowText: white from the window would vanish.
-    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    p.setColor(QPalette::WindowText, colour::black);
     w->setPalette(p);
 }
 

@@ -14,8 +14,18 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace vantrel::ui {
+
+// The system colours the layout names, as the standard Windows scheme paints them.
+namespace colour {
+inline const QColor black(0, 0, 0);
+inline const QColor white(255, 255, 255);
+inline const QColor light3D(227, 227, 227);
+inline const QColor darkShadow3D(64, 64, 64);
+inline const QColor disabledText(128, 128, 128);
+} // namespace colour
 
 // The layout is drawn in twips, 15 to the logical pixel; round half up.
 constexpr int px(int twips) {
@@ -37,6 +47,9 @@ QLabel* addLabel(QWidget* parent, std::string_view name, std::string_view captio
                  std::string_view tooltip = {});
 QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view text, const QRect& r,
                        std::string_view accessible, std::string_view tooltip = {});
+// The accessible name defaults to the caption.
+QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
+                       std::string_view tooltip = {}, std::string_view accessible = {});
 // Multi-line box with both scroll bars that moves focus on Tab, like the boxes the layout was drawn with.
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible);
