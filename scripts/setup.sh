@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-apps x11-utils imagemagick
+  xvfb xauth x11-apps xdotool x11-utils imagemagick
   fonts-liberation2 fonts-urw-base35
 )
 

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Starts the built program in a virtual X server and checks what a user sees first: one window,
-# captioned "Vantrel v1.20", with a client area of 489 by 584 pixels, and no other window.
-# Usage: real_window_test.sh path/to/vantrel
+# captioned "Vantrel v1.20", with a client area of 489 by 584 pixels, and no other window. Then it
+# clicks its way through like a user, saving a screenshot of each of the three windows, and ends the
+# program with "Exit".
+# Usage: real_window_test.sh path/to/vantrel [screenshot-folder]
 set -euo pipefail
 
 program=$1
+shots=${2:-.}
 
-if [ "${2:-}" != "--inside" ]; then
+if [ "${3:-}" != "--inside" ]; then
   runtime=$(mktemp -d)
   trap 'rm -rf "$runtime"' EXIT
   chmod 700 "$runtime"
   # The test runs elsewhere on the offscreen platform; this one needs the X server.
   export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$program" --inside
+  mkdir -p "$shots"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$program" "$shots" --inside
   exit
 fi
 
@@ -73,10 +77,49 @@ for other in "Other options..." "About..."; do
   fi
 done
 
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+# The window that shows this caption, once it is mapped.
+window_of() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xwininfo -root -tree | grep -F "\"$1\": " | awk '{print $1}' | head -n 1)
+    [ -n "$found" ] && xwininfo -id "$found" | grep -q 'Map State: IsViewable' && break
+    found=""
+    sleep 0.1
+  done
+  echo "$found"
+}
+# A click at client coordinates, in pixels (twips / 15).
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+
+import -window "$id" "$shots/main-window.png"
+click "$id" 64 171 # the bot name box: the placeholder goes, the buttons come on
+xdotool type --delay 20 Kyle
+click "$id" 416 554 # About
+about=$(window_of "About...")
+if [ -z "$about" ]; then
+  echo "FAIL: \"About\" opened no window"
+  status=1
+else
+  import -window "$about" "$shots/about.png"
+  click "$about" 156 296 # Close
+fi
+click "$id" 416 506 # Other options
+options=$(window_of "Other options...")
+if [ -z "$options" ]; then
+  echo "FAIL: \"Other options\" opened no window"
+  status=1
+else
+  import -window "$options" "$shots/other-options.png"
+fi
+echo "screenshots: $(cd "$shots" && ls main-window.png about.png other-options.png 2>/dev/null | tr '\n' ' ')"
+
+click "$id" 416 570 # Exit: the program ends with all its windows
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 if kill -0 "$pid" 2>/dev/null; then
-  echo "FAIL: the program did not end"
+  echo "FAIL: \"Exit\" did not end the program"
   status=1
 fi
 [ "$status" -eq 0 ] && echo "PASS: the program's window appears as designed"
