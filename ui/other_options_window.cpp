@@ -164,7 +164,9 @@ void OtherOptionsWindow::Form_Load(const QString& botName) {
     Text14->setText(qs(o.botPath));
     Text19->setText(qs(o.botNameCredit));
     Text20->setText(qs(o.model));
-    Combo1->setCurrentText(qs(o.characterChoice));
+    // The entry itself, not just its text, so the list opens at Kyle and the arrow keys move from there.
+    Combo1->setCurrentIndex(
+        Combo1->findText(qs(o.characterChoice), Qt::MatchExactly | Qt::MatchCaseSensitive));
     Combo2->setCurrentIndex(0);
     Text15->setText(qs(o.saberColourNumber));
     paintSaberList(kSaberColours[0].background);

@@ -9,7 +9,7 @@
 namespace vantrel::guitest {
 
 // How a test puts an entry into a list: typed and Enter, typed and Tab, picked with the mouse or keys.
-enum class Way { TypeEnter, TypeTab, Mouse, Keys };
+enum class Way { TypeEnter, TypeTab, Mouse, Keys, OneDown };
 
 } // namespace vantrel::guitest
 
@@ -222,6 +222,10 @@ private slots:
         QTest::newRow("character picked with the keys")
             << "Combo1" << Way::Keys << QStringList{"Krussk"} << "Text20"
             << "trandoshan" << red;
+        // The list starts at its Kyle entry, so one key down is the entry after it.
+        QTest::newRow("one key down from the start")
+            << "Combo1" << Way::OneDown << QStringList{"Jedi_Trainer"} << "Text20"
+            << "Jeditrainer" << red;
         QTest::newRow("last character entry")
             << "Combo1" << Way::Mouse << QStringList{"@STOPHERE"} << "Text20"
             << "Ugnaught" << red;
@@ -290,6 +294,10 @@ private slots:
                 break;
             case Way::Keys:
                 pickWithKeys(combo, entry);
+                QCOMPARE(combo->currentText(), entry);
+                break;
+            case Way::OneDown:
+                QTest::keyClick(combo, Qt::Key_Down);
                 QCOMPARE(combo->currentText(), entry);
                 break;
             }
