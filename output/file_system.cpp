@@ -68,9 +68,13 @@ std::error_code RealFileSystem::makeFolder(const fs::path& p) {
 }
 
 std::error_code RealFileSystem::remove(const fs::path& p) {
-    std::error_code ec;
-    fs::remove(p, ec);
-    return ec;
+    // A file only: std::filesystem::remove would also take an empty folder of that name.
+#ifdef _WIN32
+    if (::DeleteFileW(p.c_str())) return {};
+    return {static_cast<int>(::GetLastError()), std::system_category()};
+#else
+    return ::unlink(p.c_str()) == 0 ? std::error_code{} : lastError();
+#endif
 }
 
 std::unique_ptr<OutputFile> RealFileSystem::open(const fs::path& p, std::error_code& ec) {

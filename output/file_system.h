@@ -24,6 +24,7 @@ public:
     // True for an existing folder or file; a trailing separator names the folder before it.
     virtual bool exists(const std::filesystem::path& p, std::error_code& ec) = 0;
     virtual std::error_code makeFolder(const std::filesystem::path& p) = 0;
+    // Deletes a file, never a folder.
     virtual std::error_code remove(const std::filesystem::path& p) = 0;
     // Creates the file empty (truncating any earlier one) for writing.
     virtual std::unique_ptr<OutputFile> open(const std::filesystem::path& p, std::error_code& ec) = 0;

@@ -32,10 +32,4 @@ void applyLook(QApplication& app) {
     app.setFont(baseFont());
 }
 
-QFont boldFont() {
-    QFont f = baseFont();
-    f.setBold(true);
-    return f;
-}
-
 } // namespace vantrel::ui

@@ -1,6 +1,5 @@
 #include "other_options_window.h"
 
-#include "look.h"
 #include "widgets.h"
 
 #include <QComboBox>
@@ -8,27 +7,28 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValidator>
 
 namespace vantrel::ui {
 
 namespace {
 using namespace colour;
 
-// Limits what the user types or pastes; unlike setMaxLength it leaves text the window sets
-// itself (a long bot name copied into the credit) whole.
-class TypingLimit final : public QValidator {
-public:
-    TypingLimit(int max, QObject* parent)
-        : QValidator(parent)
-        , max_(max) {}
-    State validate(QString& input, int&) const override {
-        return input.size() <= max_ ? Acceptable : Invalid;
-    }
+// Limits what the user types or pastes: a paste is cut to fit, typing stops at the limit. Text the
+// window sets itself (a long bot name copied into the credit) stays whole, and while it is longer
+// than the limit the box takes no more characters.
+void limitTyping(QLineEdit* box, int max) {
+    const auto follow = [box, max] {
+        box->setMaxLength(std::max(max, static_cast<int>(box->text().size())));
+    };
+    QObject::connect(box, &QLineEdit::textChanged, box, follow);
+    follow();
+}
 
-private:
-    int max_;
-};
+// setText cuts at the maximum length; this box's own text must not be cut.
+void setWholeText(QLineEdit* box, const QString& text) {
+    box->setMaxLength(std::max(box->maxLength(), static_cast<int>(text.size())));
+    box->setText(text);
+}
 
 QLabel* addCaption(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r) {
     auto* l = addLabel(parent, name, caption, r);
@@ -40,7 +40,7 @@ QLineEdit* addBox(QWidget* parent, std::string_view name, const QRect& r, std::s
                   std::string_view tooltip, int maxTyped = 0) {
     auto* e = addLineEdit(parent, name, "", r, accessible, tooltip);
     setBoxBackground(e, light3D);
-    if (maxTyped > 0) e->setValidator(new TypingLimit(maxTyped, e));
+    if (maxTyped > 0) limitTyping(e, maxTyped);
     return e;
 }
 
@@ -75,6 +75,12 @@ OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botNa
     buildFields();
     setTabOrder();
     Form_Load(botName);
+}
+
+QFont OtherOptionsWindow::boldFont() const {
+    QFont f = font();
+    f.setBold(true);
+    return f;
 }
 
 void OtherOptionsWindow::buildChat() {
@@ -162,7 +168,7 @@ void OtherOptionsWindow::Form_Load(const QString& botName) {
     for (std::size_t i = 0; i < chatBoxes_.size(); ++i)
         chatBoxes_[i]->setPlainText(fromCrLf(o.chat[i]));
     Text14->setText(qs(o.botPath));
-    Text19->setText(qs(o.botNameCredit));
+    setWholeText(Text19, qs(o.botNameCredit));
     Text20->setText(qs(o.model));
     // The entry itself, not just its text, so the list opens at Kyle and the arrow keys move from there.
     Combo1->setCurrentIndex(
@@ -232,7 +238,7 @@ OtherOptions OtherOptionsWindow::values() const {
     o.comment = utf8(Text13->text());
     o.attachmentList = attachments_.text;
     for (std::size_t i = 0; i < chatBoxes_.size(); ++i)
-        o.chat[i] = toCrLf(chatBoxes_[i]->toPlainText());
+        o.chat[i] = toCrLf(chatBoxes_[i]);
     return o;
 }
 

@@ -40,6 +40,9 @@ private:
     void setTabOrder();
     void paintSaberList(const Rgb& colour);
 
+    // The chat captions, the saber colour list and Exit: the window's font, bold.
+    QFont boldFont() const;
+
     MessageSink& messages_;
     AttachmentList attachments_;
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 
 namespace vantrel::ui {
 
@@ -119,9 +120,10 @@ QString fromCrLf(std::string_view text) {
     return s;
 }
 
-std::string toCrLf(const QString& boxText) {
-    QString s = boxText;
-    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+std::string toCrLf(const QPlainTextEdit* box) {
+    QString s = box->document()->toRawText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    s.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return utf8(s);
 }
 

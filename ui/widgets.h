@@ -71,6 +71,8 @@ inline std::string utf8(const QString& s) {
 }
 // Multi-line boxes hold LF; the bot definition and the files hold CR LF.
 QString fromCrLf(std::string_view text);
-std::string toCrLf(const QString& boxText);
+// A multi-line box's text exactly as edited: its paragraph and line breaks become CR LF, and
+// nothing else changes (QPlainTextEdit::toPlainText would turn a no-break space into a space).
+std::string toCrLf(const QPlainTextEdit* box);
 
 } // namespace vantrel::ui

@@ -176,6 +176,17 @@ TEST_F(CreateFailures, FolderWhereTheFinalFileMustBe) {
                                                             "Kyle/scripts/Kyle.bot"}));
 }
 
+// Only a file of the working file's name is deleted; a folder of that name, even an empty one, stays.
+TEST_F(CreateFailures, EmptyFolderWhereTheWorkingFileMustBe) {
+    prepare(Before::EarlierBot);
+    fs::create_directories(at("Kyle/botfiles/Kyle.txt"));
+    expectFailed(files, "Could not delete the old working file " + p("Kyle/botfiles/Kyle.txt") + ": " +
+                            reason(std::errc::is_a_directory));
+    EXPECT_TRUE(fs::is_directory(at("Kyle/botfiles/Kyle.txt")));
+    expectFinal("Kyle/botfiles/Kyle.jkb", Final::Old, "", "kyle_defaults.jkb");
+    expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
+}
+
 TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
     const std::string name(300, 'K');
     EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);

@@ -4,6 +4,7 @@
 
 #include "gui_support.h"
 
+#include <QClipboard>
 #include <QPlainTextEdit>
 
 namespace vantrel::guitest {
@@ -333,9 +334,42 @@ private slots:
         s.nameBot(longName);
         ui::OtherOptionsWindow* form2 = s.openOtherOptions();
         QCOMPARE(textOf(form2, "Text19"), longName);
+        // Typing into the long credit adds nothing while it is over its limit.
+        auto* credit = control<QLineEdit>(form2, "Text19");
+        credit->end(false);
+        type(credit, "abc");
+        QCOMPARE(credit->text(), longName);
+
         const QString typed = QString(120, 'x');
         retype(control(form2, box), typed);
         QCOMPARE(textOf(form2, box), max ? typed.left(max) : typed);
+
+        // A paste is cut to fit.
+        auto* edit = control<QLineEdit>(form2, box);
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QString(130, 'p'));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), max ? QString(max, 'p') : QString(130, 'p'));
+    }
+
+    // Chat texts reach the file exactly as edited, characters a plain-text conversion would change
+    // (the no-break space) included.
+    void chatIsWrittenAsEdited() {
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+        QVERIFY(activate(form2));
+        auto* died = control(form2, "Text1");
+        click(died);
+        QTest::keyClick(died, Qt::Key_A, Qt::ControlModifier);
+        type(died, QString::fromUtf8("a\u00A0b"));
+        QTest::keyClick(died, Qt::Key_Return);
+        type(died, "%s!");
+        click(&s.window(), "Command18");
+        QVERIFY(s.bytes("Kyle/botfiles/Kyle.jkb")
+                    .find("Died\r\n{\r\na\xA0"
+                          "b\r\n%s!\r\n}\r\n") != std::string::npos);
     }
 
     void addAndClear() {
