@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
 
 namespace vantrel::ui {
 
@@ -81,9 +83,8 @@ AboutWindow* MainWindow::about() const {
 }
 
 void MainWindow::buildBanner() {
-    auto* image =
-        placed(new QLabel(this), "Image1", twips(0, 0, 7170, 2310), QStringLiteral("Vantrel banner"));
-    image->setPixmap(pictures::banner(devicePixelRatioF()));
+    Image1 = placed(new QLabel(this), "Image1", twips(0, 0, 7170, 2310), QStringLiteral("Vantrel banner"));
+    drawBanner();
     auto* credit = addLabel(this, "Label43", "", twips(2880, 1920, 4335, 255));
     credit->setText(QStringLiteral("By Norvik [%1]").arg(qs(settings::kContactAddress)));
     credit->setAccessibleName(credit->text());
@@ -94,6 +95,16 @@ void MainWindow::buildBanner() {
     f.setPixelSize(13);
     f.setBold(true);
     credit->setFont(f);
+}
+
+void MainWindow::drawBanner() {
+    Image1->setPixmap(pictures::banner(devicePixelRatioF()));
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The window exists only once shown; moved to a screen of another pixel ratio, it redraws.
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::drawBanner, Qt::UniqueConnection);
 }
 
 void MainWindow::buildSideGroup() {

@@ -40,6 +40,9 @@ public:
     AboutWindow* about() const;
     const ForceAllocation& force() const { return bot_.force; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void Form_Load();
     void Text1_Click();
@@ -55,6 +58,8 @@ private:
     void Command20_Click();
 
     void buildBanner();
+    // The banner drawn for the screen the window is on, sharp on a HiDPI one.
+    void drawBanner();
     void buildSideGroup();
     void buildGeneralGroup();
     void buildForceGroup();
@@ -75,6 +80,7 @@ private:
     Services services_;
     BotDefinition bot_;
 
+    QLabel* Image1 = nullptr;    // banner
     QLineEdit* Text1 = nullptr;  // bot name
     QLineEdit* Text13 = nullptr; // points box
     QLabel* Label29 = nullptr;   // error label
