@@ -24,6 +24,7 @@ public:
     // rounded picture frame.
     void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p,
                        const QWidget* w) const override {
+        if (e == PE_PanelButtonCommand) return drawClassicButton(o, p, w);
         const auto* box = qobject_cast<const QGroupBox*>(w);
         if (e != PE_FrameGroupBox || !box) return QProxyStyle::drawPrimitive(e, o, p, w);
         constexpr int gap = 4; // between the caption and the line, as Fusion leaves it
@@ -35,6 +36,39 @@ public:
         p->setPen(QColor(255, 255, 255, 96));
         p->drawRect(r.translated(1, 1));
         p->restore();
+    }
+
+private:
+    // Command buttons with the classic square bevel of the layout; pressed and chosen ones sunken.
+    void drawClassicButton(const QStyleOption* o, QPainter* p, const QWidget* w) const {
+        const QRect r = o->rect.adjusted(0, 0, -1, -1);
+        const bool sunken = o->state & (State_Sunken | State_On);
+        const QPalette& pal = o->palette;
+        p->save();
+        p->fillRect(o->rect, pal.button());
+        const auto bevel = [p, r](const QColor& topLeft, const QColor& bottomRight, int inset) {
+            const QRect b = r.adjusted(inset, inset, -inset, -inset);
+            p->setPen(topLeft);
+            p->drawLine(b.topLeft(), b.topRight());
+            p->drawLine(b.topLeft(), b.bottomLeft());
+            p->setPen(bottomRight);
+            p->drawLine(b.bottomLeft(), b.bottomRight());
+            p->drawLine(b.topRight(), b.bottomRight());
+        };
+        if (sunken) {
+            bevel(QColor(64, 64, 64), pal.color(QPalette::Light), 0);
+            bevel(QColor(128, 128, 128), pal.button().color(), 1);
+        } else {
+            bevel(pal.color(QPalette::Light), QColor(64, 64, 64), 0);
+            bevel(pal.button().color().lighter(110), QColor(128, 128, 128), 1);
+        }
+        p->restore();
+        if (o->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*o);
+            focus.rect = o->rect.adjusted(3, 3, -3, -3);
+            QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, p, w);
+        }
     }
 };
 
