@@ -30,13 +30,7 @@ QFont titleFont(const QFont& base) {
 AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     : QWidget(mainWindow)
     , messages_(messages) {
-    setUpWindow(this, "Form3", QStringLiteral("About..."), 4680, 4650);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setColours(this, black, white);
-    // The texts were measured in a font a little narrower than ours: one pixel less keeps them whole.
-    QFont small = font();
-    small.setPixelSize(10);
-    setFont(small);
+    setUpSecondaryWindow(this, "Form3", QStringLiteral("About..."), 4680, 4650, black);
 
     const auto label = [this](const char* name, const QString& text, const QRect& r) {
         auto* l = addLabel(this, name, "", r);

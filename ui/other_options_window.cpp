@@ -62,14 +62,8 @@ QComboBox* addPickList(QWidget* parent, std::string_view name, const QRect& r, s
 OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botName, MessageSink& messages)
     : QWidget(mainWindow)
     , messages_(messages) {
-    setUpWindow(this, "Form2", QStringLiteral("Other options..."), 10665, 7980);
     // The close box discards the window; the next load starts from the defaults.
-    setAttribute(Qt::WA_DeleteOnClose);
-    setColours(this, darkShadow3D, white);
-    // The short captions ("E-mail:") were measured in a narrower font: one pixel less keeps them whole.
-    QFont small = font();
-    small.setPixelSize(10);
-    setFont(small);
+    setUpSecondaryWindow(this, "Form2", QStringLiteral("Other options..."), 10665, 7980, darkShadow3D);
     buildChat();
     buildAttachments();
     buildFields();

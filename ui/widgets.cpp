@@ -114,6 +114,19 @@ void setUpWindow(QWidget* w, const char* name, const QString& caption, int width
                     .topLeft());
 }
 
+void setUpSecondaryWindow(QWidget* w, const char* name, const QString& caption, int widthTwips,
+                          int heightTwips, const QColor& background) {
+    setUpWindow(w, name, caption, widthTwips, heightTwips);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    setColours(w, background, colour::white);
+    QFont small = w->font();
+    if (small.pixelSize() > 0)
+        small.setPixelSize(small.pixelSize() - 1);
+    else
+        small.setPointSizeF(small.pointSizeF() - 0.75);
+    w->setFont(small);
+}
+
 QString fromCrLf(std::string_view text) {
     QString s = qs(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

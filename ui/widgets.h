@@ -62,6 +62,10 @@ void setBoxBackground(QWidget* w, const QColor& background);
 
 // Fixed client size, no minimise or maximise button, the program's icon, centred on the screen.
 void setUpWindow(QWidget* w, const char* name, const QString& caption, int widthTwips, int heightTwips);
+// A window the main window opens: its close box discards it, its text is white on `background`, and
+// its font is a pixel smaller, since its texts were measured in a font a little narrower than ours.
+void setUpSecondaryWindow(QWidget* w, const char* name, const QString& caption, int widthTwips,
+                          int heightTwips, const QColor& background);
 
 inline QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
