@@ -281,8 +281,7 @@ void MainWindow::Label13_Click() {
 }
 
 void MainWindow::Text13_Click() {
-    RefreshPointsLeft(bot_.force);
-    drawPoints();
+    Label13_Click();
 }
 
 void MainWindow::drawPoints() {
