@@ -113,6 +113,11 @@ void BM_MinimalWriteAndSync(benchmark::State& state) {
 }
 BENCHMARK(BM_MinimalWriteAndSync)->Unit(benchmark::kMicrosecond);
 
+// 1 KiB to 8 MiB of chat: the cost must grow in step with the size.
+void chatSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMicrosecond);
+}
+
 void BM_PersonalityWriter(benchmark::State& state) {
     BotDefinition d = BotDefinition::defaults("Kyle");
     const std::string line = "Lucky shot, %s!\r\n";
@@ -125,12 +130,7 @@ void BM_PersonalityWriter(benchmark::State& state) {
         benchmark::DoNotOptimize(writePersonalityFile(d, settings::kContactAddress));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PersonalityWriter)
-    ->Arg(1 << 10)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->Arg(8 << 20)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PersonalityWriter)->Apply(chatSizes);
 
 // The floor of the writer: one copy of as many bytes. Its cost per byte grows the same way once
 // the text outgrows the processor's caches.
@@ -142,12 +142,7 @@ void BM_CopyFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CopyFloor)
-    ->Arg(1 << 10)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->Arg(8 << 20)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyFloor)->Apply(chatSizes);
 
 void BM_LevelOptionClick(benchmark::State& state) {
     Silent silent;
