@@ -42,45 +42,57 @@ bool isSafeName(std::string_view name) {
     });
 }
 
+// A written field, the caption the window shows for it, and where its bytes go.
 struct Field {
-    std::string_view label;
-    const std::string* value;
+    std::string_view caption;
+    const std::string* typed;
+    std::string* written;
 };
 
-std::vector<Field> writtenFields(const BotDefinition& d) {
+// Every field the two files hold, in the order they appear in them.
+std::vector<Field> writtenFields(const BotDefinition& d, BotDefinition& w) {
     const OtherOptions& o = d.other;
-    std::vector<Field> f{{"Bot name", &d.botName}};
+    OtherOptions& wo = w.other;
+    std::vector<Field> f{{"Bot name", &d.botName, &w.botName}};
     for (std::size_t i = 0; i < kGeneralParameters.size(); ++i)
-        f.push_back({kGeneralParameters[i].caption, &d.general[i]});
+        f.push_back({kGeneralParameters[i].caption, &d.general[i], &w.general[i]});
     for (std::size_t i = 0; i < kWeaponWeights.size(); ++i)
-        f.push_back({kWeaponWeights[i].caption, &d.weapons[i]});
-    f.insert(f.end(), {{"Bot path", &o.botPath},
-                       {"Sabre Color", &o.saberColourNumber},
-                       {"Model", &o.model},
-                       {"Name", &o.botNameCredit},
-                       {"Created by", &o.creatorName},
-                       {"E-mail", &o.creatorEmail},
-                       {"ICQ", &o.creatorIcq},
-                       {"About bot", &o.comment},
-                       {"Emotional attachment", &o.attachmentList}});
+        f.push_back({kWeaponWeights[i].caption, &d.weapons[i], &w.weapons[i]});
+    f.insert(f.end(), {{"Bot path", &o.botPath, &wo.botPath},
+                       {"Sabre Color", &o.saberColourNumber, &wo.saberColourNumber},
+                       {"Model", &o.model, &wo.model},
+                       {"Name", &o.botNameCredit, &wo.botNameCredit},
+                       {"Created by", &o.creatorName, &wo.creatorName},
+                       {"E-mail", &o.creatorEmail, &wo.creatorEmail},
+                       {"ICQ", &o.creatorIcq, &wo.creatorIcq},
+                       {"About bot", &o.comment, &wo.comment},
+                       {"Emotional attachment...", &o.attachmentList, &wo.attachmentList}});
     for (std::size_t i = 0; i < kChatGroups.size(); ++i)
-        f.push_back({kChatGroups[i].caption, &o.chat[i]});
+        f.push_back({kChatGroups[i].caption, &o.chat[i], &wo.chat[i]});
     return f;
 }
 
-std::optional<Message> unwritableCharacter(const BotDefinition& d) {
-    for (const Field& f : writtenFields(d)) {
+Message unwritable(std::string_view caption, std::string bad) {
+    if (bad.size() == 1) {
+        // A lone byte past ASCII is no UTF-8 character at all: show the byte.
+        static const char* hex = "0123456789ABCDEF";
+        const auto b = static_cast<unsigned char>(bad[0]);
+        bad = std::string("byte 0x") + hex[b >> 4] + hex[b & 15];
+    }
+    return critical("\"" + std::string(caption) + "\" holds \"" + bad +
+                    "\", a character the game's files cannot hold (they are written in Windows-1252). "
+                    "Replace it and create the bot again.");
+}
+
+// The bot as the files hold it: every text field in Windows-1252, each encoded once, so the
+// writers only copy bytes. The message names the first field that cannot be written.
+std::optional<Message> encodeForFiles(const BotDefinition& d, BotDefinition& written) {
+    written.force = d.force;
+    for (const Field& f : writtenFields(d, written)) {
         std::string bad;
-        if (toWindows1252(*f.value, &bad)) continue;
-        if (bad.size() == 1) {
-            // A lone byte past ASCII is no UTF-8 character at all: show the byte.
-            static const char* hex = "0123456789ABCDEF";
-            const auto b = static_cast<unsigned char>(bad[0]);
-            bad = std::string("byte 0x") + hex[b >> 4] + hex[b & 15];
-        }
-        return critical("\"" + std::string(f.label) + "\" holds \"" + bad +
-                        "\", a character the game's files cannot hold (they are written in Windows-1252). "
-                        "Replace it and create the bot again.");
+        auto bytes = toWindows1252(*f.typed, &bad);
+        if (!bytes) return unwritable(f.caption, std::move(bad));
+        *f.written = std::move(*bytes);
     }
     return std::nullopt;
 }
@@ -160,6 +172,8 @@ bool FolderExists(const fs::path& path) {
     return there;
 }
 
+// In order: the name, the eleven checks, names the disk cannot take, the bot composed in the files'
+// code page, then the disk. Every refusal comes before the first file-system call.
 CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     const auto refuse = [&](const Message& m) {
         ctx.messages.show(m);
@@ -173,13 +187,15 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
         return refuse(
             critical("The bot name cannot be a folder name: it must not hold \"/\", \"\\\" or control "
                      "characters (such as TAB), and must not be \".\" or \"..\"."));
-    if (auto m = unwritableCharacter(d)) return refuse(*m);
 
-    // Both texts are complete before the disk is touched.
-    const auto personality = toWindows1252(writePersonalityFile(d, ctx.contactAddress));
-    const auto roster = toWindows1252(writeRosterEntry(d));
-    if (!personality || !roster)
-        return refuse(critical("The contact address cannot be written in Windows-1252."));
+    // Everything the files hold is composed before the disk is touched.
+    BotDefinition written;
+    if (auto m = encodeForFiles(d, written)) return refuse(*m);
+    const auto contact = toWindows1252(ctx.contactAddress);
+    if (!contact) return refuse(critical("The contact address cannot be written in Windows-1252."));
+    const std::string personality = writePersonalityFile(written, *contact);
+    d.force = written.force; // the writer's clearing of a disabled side group stays in the bot
+    const std::string roster = writeRosterEntry(written);
 
     const fs::path name = utf8Path(d.botName);
     const fs::path folder = ctx.outputRoot / name;
@@ -195,8 +211,8 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     {
         Writer w(ctx.files);
         const bool done = w.ensureFolder(folder) && w.ensureFolder(botfiles) &&
-                          w.writeWorkingFile(file(botfiles, ".txt"), *personality) &&
-                          w.ensureFolder(scripts) && w.writeWorkingFile(file(scripts, ".txt"), *roster) &&
+                          w.writeWorkingFile(file(botfiles, ".txt"), personality) &&
+                          w.ensureFolder(scripts) && w.writeWorkingFile(file(scripts, ".txt"), roster) &&
                           w.rename(file(botfiles, ".txt"), file(botfiles, ".jkb")) &&
                           w.rename(file(scripts, ".txt"), file(scripts, ".bot"));
         if (!done) failure = w.failure;

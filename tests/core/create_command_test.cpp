@@ -154,7 +154,7 @@ TEST_F(CreateChecks, UnwritableCharactersAreRefusedNamingTheField) {
         {[](auto& d) { d.other.botPath = "/botfiles/\u0100.jkb"; }, "Bot path"},
         {[](auto& d) { d.other.creatorName = "\u0141ukasz"; }, "Created by"},
         {[](auto& d) { d.other.comment = "Caf\xE9"; }, "About bot"}, // a Latin-1 byte, not UTF-8
-        {[](auto& d) { d.other.attachmentList = "\u4e00\t2\r\n"; }, "Emotional attachment"},
+        {[](auto& d) { d.other.attachmentList = "\u4e00\t2\r\n"; }, "Emotional attachment..."},
         {[](auto& d) { d.other.chat[0] = "Lucky \u2192 shot."; }, "Say when you die..."},
     };
     for (const auto& row : rows) {
