@@ -46,7 +46,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     label("Label3", QStringLiteral("Created by Norvik"), twips(240, 1200, 1455, 255));
     auto* l5 = label("Label5", QStringLiteral("Mail: ") + qs(settings::kContactAddress),
                      twips(240, 1440, 2295, 255));
-    label("Label8", QStringLiteral("Version: 1.20"), twips(240, 1680, 975, 255));
+    label("Label8", QStringLiteral("Version: ") + qs(settings::kVersion), twips(240, 1680, 975, 255));
     label("Label12", QStringLiteral("ICQ: ") + qs(settings::kIcqNumber), twips(240, 1920, 1455, 255));
     label("Label7", kRule, twips(120, 2040, 4455, 255))->setAccessibleName(QStringLiteral("Rule"));
     label("Label6", QStringLiteral("This programm for editing (configuration) bots..."),

@@ -51,7 +51,7 @@ Message critical(std::string text) {
 
 MainWindow::MainWindow(const Services& services)
     : services_(services) {
-    setUpWindow(this, "Form1", QStringLiteral("Vantrel v1.20"), 7335, 8760);
+    setUpWindow(this, "Form1", QStringLiteral("Vantrel v") + qs(settings::kVersion), 7335, 8760);
     QPalette p = palette();
     p.setColor(QPalette::Window, black);
     p.setColor(QPalette::WindowText, white);
