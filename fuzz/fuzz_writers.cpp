@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The force levels only ever change through the real operations, however odd the order.
     for (int n = in.below(24); n > 0; --n) {
-        const auto power = static_cast<ForcePower>(in.below(kPowerCount));
+        const auto power = static_cast<ForcePower>(in.below(static_cast<int>(kPowerCount)));
         switch (in.below(4)) {
         case 0:
         case 1:

@@ -5,6 +5,7 @@
 #include "message.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,7 +37,7 @@ struct ChatGroup {
     std::string_view caption;     // caption above the box
     std::string_view defaultText; // lines joined by CR LF, none at the end
 };
-inline constexpr int kChatGroupCount = 9;
+inline constexpr std::size_t kChatGroupCount = 9;
 extern const std::array<ChatGroup, kChatGroupCount> kChatGroups;
 
 } // namespace vantrel

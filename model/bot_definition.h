@@ -6,6 +6,7 @@
 #include "force_allocation.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ struct GeneralParameter {
     std::string_view defaultText;
     std::string_view key; // key in the GeneralBotInfo block
 };
-inline constexpr int kGeneralCount = 11;
+inline constexpr std::size_t kGeneralCount = 11;
 extern const std::array<GeneralParameter, kGeneralCount> kGeneralParameters;
 
 struct WeaponWeight {
@@ -33,7 +34,7 @@ struct WeaponWeight {
     std::string_view defaultText;
     std::string_view id; // key in the BotWeaponWeights block
 };
-inline constexpr int kWeaponCount = 13;
+inline constexpr std::size_t kWeaponCount = 13;
 extern const std::array<WeaponWeight, kWeaponCount> kWeaponWeights;
 
 struct Character {

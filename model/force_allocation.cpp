@@ -64,7 +64,7 @@ const std::array<PowerGroupInfo, 4> kPowerGroups = {{
 }};
 
 const ForcePowerInfo& powerInfo(ForcePower p) {
-    return kForcePowers[static_cast<std::size_t>(p)];
+    return kForcePowers[index(p)];
 }
 
 int ForceAllocation::pointsLeft() const {
@@ -73,7 +73,7 @@ int ForceAllocation::pointsLeft() const {
 
 const LevelOption* ForceAllocation::selectedOption(ForcePower p) const {
     const auto& info = powerInfo(p);
-    for (int i = 0; i < info.optionCount; ++i)
+    for (std::size_t i = 0; i < info.optionCount; ++i)
         if (info.options[i].level == level[index(p)]) return &info.options[i];
     return nullptr;
 }
@@ -83,13 +83,12 @@ void InitForceAllocation(ForceAllocation& a) {
         a.level[index(info.power)] = info.baseLevel;
         a.charge[index(info.power)] = 0;
     }
-    a.botSide = 1;
-    a.sideName = "Light";
+    a.botSide = sideNumber(BotSide::Light);
 }
 
 void ChooseForceLevel(ForceAllocation& a, ForcePower p, int level) {
     const auto& info = powerInfo(p);
-    for (int i = 0; i < info.optionCount; ++i) {
+    for (std::size_t i = 0; i < info.optionCount; ++i) {
         if (info.options[i].level == level) {
             // Replaces the earlier charge: a lower level lowers it.
             a.charge[index(p)] = info.options[i].cost;
@@ -104,12 +103,13 @@ void ResetForcePower(ForceAllocation& a, ForcePower p) {
     a.level[index(p)] = powerInfo(p).baseLevel;
 }
 
-void RefreshPointsLeft(const ForceAllocation&) {}
+std::string RefreshPointsLeft(const ForceAllocation& a) {
+    return a.pointsText();
+}
 
 void SelectBotSide(ForceAllocation& a, BotSide side) {
     const bool light = side == BotSide::Light;
-    a.botSide = static_cast<std::int16_t>(side);
-    a.sideName = light ? "Light" : "Dark";
+    a.botSide = sideNumber(side);
     const PowerGroup other = light ? PowerGroup::DarkSide : PowerGroup::LightSide;
     for (const auto& info : kForcePowers)
         if (info.group == other) ResetForcePower(a, info.power);
@@ -119,7 +119,7 @@ void SelectBotSide(ForceAllocation& a, BotSide side) {
 
 std::optional<OptionRef> findLevelOption(std::string_view name) {
     for (const auto& info : kForcePowers)
-        for (int i = 0; i < info.optionCount; ++i)
+        for (std::size_t i = 0; i < info.optionCount; ++i)
             if (info.options[i].name == name) return OptionRef{info.power, &info.options[i]};
     return std::nullopt;
 }

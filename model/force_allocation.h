@@ -3,6 +3,7 @@
 // levels, charged costs, side, and the budget of 100 points.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ enum class ForcePower {
     Defence,
     Throw,
 };
-inline constexpr int kPowerCount = 16;
+inline constexpr std::size_t kPowerCount = 16;
 inline constexpr int kForceBudget = 100;
 
 enum class PowerGroup { Neutral, LightSide, DarkSide, Saber };
@@ -50,15 +51,16 @@ struct ForcePowerInfo {
     int baseLevel = 0;
     PowerGroup group = PowerGroup::Neutral;
     std::array<LevelOption, 3> options; // left to right by level; two-option rows leave the last empty
-    int optionCount = 0;
+    std::size_t optionCount = 0;
     std::string_view resetButton; // "Command10"
 };
 
 extern const std::array<ForcePowerInfo, kPowerCount> kForcePowers;
 
 const ForcePowerInfo& powerInfo(ForcePower p);
-inline int index(ForcePower p) {
-    return static_cast<int>(p);
+// The position of a power in kForcePowers and in the allocation's arrays.
+constexpr std::size_t index(ForcePower p) {
+    return static_cast<std::size_t>(p);
 }
 
 struct PowerGroupInfo {
@@ -69,17 +71,22 @@ struct PowerGroupInfo {
 extern const std::array<PowerGroupInfo, 4> kPowerGroups;
 
 enum class BotSide : std::int16_t { Light = 1, Dark = 2 };
+// The bot side as the personality file writes it: 1 Light, 2 Dark.
+constexpr std::int16_t sideNumber(BotSide s) {
+    return static_cast<std::int16_t>(s);
+}
 
 // The force part of a bot definition. Points left are derived from the charges, never stored.
 struct ForceAllocation {
     std::array<int, kPowerCount> level{};
     std::array<int, kPowerCount> charge{};
-    std::int16_t botSide = 1;
-    std::string sideName = "Light";
+    std::int16_t botSide = sideNumber(BotSide::Light);
     // Mirror the enabled state of the two side frames; the Dark frame starts disabled with the window.
     bool lightGroupEnabled = true;
     bool darkGroupEnabled = false;
 
+    // "Light" or "Dark", derived from the side so the two never disagree.
+    std::string sideName() const { return botSide == sideNumber(BotSide::Light) ? "Light" : "Dark"; }
     int pointsLeft() const;
     std::string pointsText() const { return std::to_string(pointsLeft()); }
     // The error label: "ERROR!" while the budget is overspent.
@@ -91,8 +98,8 @@ struct ForceAllocation {
 void InitForceAllocation(ForceAllocation& a);
 void ChooseForceLevel(ForceAllocation& a, ForcePower p, int level);
 void ResetForcePower(ForceAllocation& a, ForcePower p);
-// Redraws the points from the charges; with derived points this changes no state.
-void RefreshPointsLeft(const ForceAllocation& a);
+// The points box text for a refresh click: the points update without the error label.
+std::string RefreshPointsLeft(const ForceAllocation& a);
 void SelectBotSide(ForceAllocation& a, BotSide side);
 
 // The 45 level options by designer name, for wiring and tests.

@@ -27,7 +27,7 @@ std::string writeRosterEntry(const BotDefinition& d) {
     s += "model\t" + rosterValue(o.model) + "\r\n";
     s += "color1\t" + o.saberColourNumber + "\r\n";
     s += "personality\t" + rosterValue(o.botPath) + "\r\n";
-    s += "//" + d.botName + " - new bot! " + d.force.sideName + " side...\r\n";
+    s += "//" + d.botName + " - new bot! " + d.force.sideName() + " side...\r\n";
     s += "}\r\n";
     s += "\r\n";
     return s;

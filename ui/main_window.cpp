@@ -129,11 +129,11 @@ void MainWindow::buildSideGroup() {
 void MainWindow::buildGeneralGroup() {
     auto* frame =
         addGroup(this, "Frame2", "General Bot Info", twips(120, 4110, 1695, 4575), "General Bot Info");
-    for (int i = 0; i < kGeneralCount; ++i) {
-        const GeneralParameter& g = kGeneralParameters[static_cast<std::size_t>(i)];
-        const int top = 360 + 360 * i;
+    int top = 360;
+    for (std::size_t i = 0; i < kGeneralCount; ++i, top += 360) {
+        const GeneralParameter& g = kGeneralParameters[i];
         addLabel(frame, g.label, g.caption, twips(120, top + 30, i == 0 ? 975 : 855, 255), g.labelTooltip);
-        generalBoxes_[static_cast<std::size_t>(i)] =
+        generalBoxes_[i] =
             addLineEdit(frame, g.box, g.defaultText, twips(1080, top, 495, 285), g.caption, g.boxTooltip);
     }
 }
@@ -175,21 +175,20 @@ void MainWindow::buildForceGroup() {
         rp.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
         row->setPalette(rp);
         addLabel(row, power.label, power.caption, twips(0, 0, 840, 255));
-        const int firstColumn = 3 - power.optionCount;
-        for (int i = 0; i < power.optionCount; ++i) {
-            const LevelOption& o = power.options[static_cast<std::size_t>(i)];
+        const std::size_t firstColumn = 3 - power.optionCount;
+        for (std::size_t i = 0; i < power.optionCount; ++i) {
+            const LevelOption& o = power.options[i];
             const QString accessible =
                 QStringLiteral("%1 level %2, %3 points").arg(qs(power.caption)).arg(o.level).arg(o.cost);
             auto* option = placed(new QRadioButton(qs(o.caption), row), o.name,
-                                  twips(kOptionLefts[static_cast<std::size_t>(firstColumn + i)], 0, 375, 255),
-                                  accessible);
-            levelOptions_[static_cast<std::size_t>(index(power.power))][static_cast<std::size_t>(i)] = option;
+                                  twips(kOptionLefts[firstColumn + i], 0, 375, 255), accessible);
+            levelOptions_[index(power.power)][i] = option;
             connect(option, &QRadioButton::clicked, this,
                     [this, p = power.power, level = o.level] { Option_Click(p, level); });
         }
         auto* reset = addButton(group, power.resetButton, "-", twips(2400, top, 255, 255), "",
                                 "Reset " + std::string(power.caption));
-        resetButtons_[static_cast<std::size_t>(index(power.power))] = reset;
+        resetButtons_[index(power.power)] = reset;
         connect(reset, &QPushButton::clicked, this, [this, p = power.power] { Reset_Click(p); });
     }
 }
@@ -199,11 +198,11 @@ void MainWindow::buildWeaponGroup() {
     auto* frame =
         addGroup(this, "Frame24", "Weapons  weights", twips(5280, 2310, 1935, 5055), "Weapons weights");
     frame->setToolTip(qs(tip));
-    for (int i = 0; i < kWeaponCount; ++i) {
-        const WeaponWeight& w = kWeaponWeights[static_cast<std::size_t>(i)];
-        const int top = 360 + 360 * i;
+    int top = 360;
+    for (std::size_t i = 0; i < kWeaponCount; ++i, top += 360) {
+        const WeaponWeight& w = kWeaponWeights[i];
         addLabel(frame, w.label, w.caption, twips(240, top + 30, 855, 255), tip);
-        weaponBoxes_[static_cast<std::size_t>(i)] =
+        weaponBoxes_[i] =
             addLineEdit(frame, w.box, w.defaultText, twips(1200, top, 495, 285), w.caption, tip);
     }
 }
@@ -276,8 +275,7 @@ void MainWindow::Reset_Click(ForcePower power) {
 }
 
 void MainWindow::Label13_Click() {
-    RefreshPointsLeft(bot_.force);
-    drawPoints();
+    Text13->setText(qs(RefreshPointsLeft(bot_.force)));
 }
 
 void MainWindow::Text13_Click() {
@@ -292,10 +290,9 @@ void MainWindow::drawForce() {
     const ForceAllocation& f = bot_.force;
     for (const ForcePowerInfo& power : kForcePowers) {
         const LevelOption* chosen = f.selectedOption(power.power);
-        for (int i = 0; i < power.optionCount; ++i) {
-            QRadioButton* b =
-                levelOptions_[static_cast<std::size_t>(index(power.power))][static_cast<std::size_t>(i)];
-            const bool on = chosen == &power.options[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < power.optionCount; ++i) {
+            QRadioButton* b = levelOptions_[index(power.power)][i];
+            const bool on = chosen == &power.options[i];
             if (b->isChecked() == on) continue;
             // An auto-exclusive option refuses to be unchecked while it is the checked one.
             b->setAutoExclusive(false);
@@ -307,7 +304,7 @@ void MainWindow::drawForce() {
     Label29->setText(qs(f.errorText()));
     Frame5->setEnabled(f.lightGroupEnabled);
     Frame6->setEnabled(f.darkGroupEnabled);
-    (f.botSide == 1 ? side1 : side2)->setChecked(true);
+    (f.botSide == sideNumber(BotSide::Light) ? side1 : side2)->setChecked(true);
 }
 
 void MainWindow::Command17_Click() {

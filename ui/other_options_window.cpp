@@ -78,14 +78,15 @@ QFont OtherOptionsWindow::boldFont() const {
 }
 
 void OtherOptionsWindow::buildChat() {
-    for (int i = 0; i < kChatGroupCount; ++i) {
-        const ChatGroup& g = kChatGroups[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < kChatGroupCount; ++i) {
+        const ChatGroup& g = kChatGroups[i];
+        // Five groups in the left column, four in the right.
         const int left = i < 5 ? 120 : 5400;
-        const int k = i < 5 ? i : i - 5;
+        const int k = static_cast<int>(i < 5 ? i : i - 5);
         addCaption(this, g.label, g.caption, twips(left, 120 + 1320 * k, 5175, 255))->setFont(boldFont());
         auto* box = addTextArea(this, g.box, twips(left, 360 + 1320 * k, 5175, 975), g.caption);
         setBoxBackground(box, light3D);
-        chatBoxes_[static_cast<std::size_t>(i)] = box;
+        chatBoxes_[i] = box;
     }
 }
 

@@ -115,11 +115,11 @@ TEST_F(CreateChecks, FirstFailingCheckWins) {
 
 TEST_F(CreateChecks, EveryGeneralValueAndWeightMustBeFilled) {
     const Message allValues{"Enter all values!", Icon::None, "Vantrel"};
-    for (int i = 0; i < kGeneralCount; ++i) {
+    for (std::size_t i = 0; i < kGeneralCount; ++i) {
         SCOPED_TRACE(kGeneralParameters[i].caption);
         expectRefused([i](auto& d) { d.general[i] = ""; }, allValues);
     }
-    for (int i = 0; i < kWeaponCount; ++i) {
+    for (std::size_t i = 0; i < kWeaponCount; ++i) {
         SCOPED_TRACE(kWeaponWeights[i].caption);
         expectRefused([i](auto& d) { d.weapons[i] = ""; }, allValues);
     }

@@ -105,7 +105,7 @@ TEST(ForceLevels, TheWindowOffersExactlyTheseOptions) {
         designed.insert(row.name);
     std::set<std::string_view> offered;
     for (const auto& info : kForcePowers)
-        for (int i = 0; i < info.optionCount; ++i)
+        for (std::size_t i = 0; i < info.optionCount; ++i)
             offered.insert(info.options[i].name);
     EXPECT_EQ(offered, designed);
     EXPECT_FALSE(findLevelOption("Option46"));
@@ -135,14 +135,13 @@ TEST(ForceLevels, StartState) {
     a.level.fill(3);
     a.charge.fill(7);
     a.botSide = 2;
-    a.sideName = "Dark";
     a.lightGroupEnabled = false;
     a.darkGroupEnabled = true;
     InitForceAllocation(a);
     for (const auto& info : kForcePowers)
         expectAtBase(a, info.power);
     EXPECT_EQ(a.botSide, 1);
-    EXPECT_EQ(a.sideName, "Light");
+    EXPECT_EQ(a.sideName(), "Light");
     EXPECT_EQ(a.pointsText(), "100");
     EXPECT_EQ(a.errorText(), "");
     // The frames belong to the window's own start state.
@@ -231,7 +230,7 @@ TEST(ForcePoints, AreRecomputedFromTheWholeBudget) {
 
 void expectSide(const ForceAllocation& a, int side, std::string_view name) {
     EXPECT_EQ(a.botSide, side);
-    EXPECT_EQ(a.sideName, name);
+    EXPECT_EQ(a.sideName(), name);
     EXPECT_EQ(a.lightGroupEnabled, side == 1);
     EXPECT_EQ(a.darkGroupEnabled, side == 2);
 }

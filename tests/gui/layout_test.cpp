@@ -67,8 +67,8 @@ QList<Designed> mainWindowDesign() {
     for (const ForcePowerInfo& p : kForcePowers) {
         d.append({q(p.rowFrame), "", ""});
         d.append({q(p.label), q(p.caption), ""});
-        for (int i = 0; i < p.optionCount; ++i)
-            d.append({q(p.options[std::size_t(i)].name), q(p.options[std::size_t(i)].caption), ""});
+        for (std::size_t i = 0; i < p.optionCount; ++i)
+            d.append({q(p.options[i].name), q(p.options[i].caption), ""});
         d.append({q(p.resetButton), "-", ""});
     }
     for (const WeaponWeight& w : kWeaponWeights) {

@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(control(w, "Frame5")->isEnabled(), !dark);
         QCOMPARE(control(w, "Frame6")->isEnabled(), dark);
         QCOMPARE(int(s.window().force().botSide), dark ? 2 : 1);
-        QCOMPARE(QString::fromStdString(s.window().force().sideName), QString(dark ? "Dark" : "Light"));
+        QCOMPARE(QString::fromStdString(s.window().force().sideName()), QString(dark ? "Dark" : "Light"));
     }
 
     // "Create bot!" as the user meets its checks: the first that fails is the one shown.
