@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <vector>
+
 namespace vantrel::ui {
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <limits>
+
 namespace vantrel::ui {
 
 namespace {
