@@ -99,6 +99,22 @@ OtherOptions OtherOptions::loadedFor(std::string_view botName) {
     return o;
 }
 
+namespace {
+Message enterBotName() {
+    return critical("Enter bot name!");
+}
+} // namespace
+
+std::optional<Message> botNameRefusal(std::string_view botName) {
+    if (botName.empty()) return enterBotName();
+    return std::nullopt;
+}
+
+std::optional<Message> loadedNameComplaint(std::string_view botNameCredit) {
+    if (botNameCredit.empty() || botNameCredit == " ") return enterBotName();
+    return std::nullopt;
+}
+
 BotDefinition BotDefinition::defaults(std::string_view botName) {
     BotDefinition d;
     d.botName = std::string(botName);

@@ -4,6 +4,7 @@
 
 #include "attachments_chat.h"
 #include "force_allocation.h"
+#include "message.h"
 
 #include <array>
 #include <cstddef>
@@ -75,6 +76,13 @@ struct OtherOptions {
     // The contents the window's load routine sets up for a bot of that name.
     static OtherOptions loadedFor(std::string_view botName);
 };
+
+// "Enter bot name!" for the empty bot name, which "Other options" and Create refuse; any other
+// text, blanks included, passes.
+std::optional<Message> botNameRefusal(std::string_view botName);
+// The same message when the Other options load finds its bot-name credit empty or one space; the
+// load goes on all the same.
+std::optional<Message> loadedNameComplaint(std::string_view botNameCredit);
 
 struct BotDefinition {
     std::string botName = std::string(kBotNamePlaceholder);

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantrel {
 
@@ -17,6 +18,11 @@ struct Message {
 
     bool operator==(const Message&) const = default;
 };
+
+// A refusal: the critical icon and the application title.
+inline Message critical(std::string text) {
+    return {std::move(text), Icon::Critical};
+}
 
 // Shows one modal message and returns when the user has dismissed it.
 class MessageSink {

@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Message critical(std::string text) {
-    return {std::move(text), Icon::Critical};
-}
-
 // The eleven checks, in their order; the first failure is the message.
 std::optional<Message> firstFailedCheck(const BotDefinition& d) {
     const OtherOptions& o = d.other;
@@ -179,7 +175,7 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
         ctx.messages.show(m);
         return CreateResult::Refused;
     };
-    if (source.botName().empty()) return refuse(critical("Enter bot name!"));
+    if (auto m = botNameRefusal(source.botName())) return refuse(*m);
 
     BotDefinition& d = source.definition();
     if (auto m = firstFailedCheck(d)) return refuse(*m);

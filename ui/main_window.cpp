@@ -45,10 +45,6 @@ QGroupBox* addGroup(QWidget* parent, std::string_view name, std::string_view cap
     auto* g = placed(new QGroupBox(qs(caption), parent), name, r, qs(accessible));
     return g;
 }
-
-Message critical(std::string text) {
-    return {std::move(text), Icon::Critical};
-}
 } // namespace
 
 MainWindow::MainWindow(const Services& services)
@@ -310,8 +306,8 @@ void MainWindow::drawForce() {
 }
 
 void MainWindow::Command17_Click() {
-    if (Text1->text().isEmpty()) {
-        services_.messages.show(critical("Enter bot name!"));
+    if (const auto refusal = botNameRefusal(utf8(Text1->text()))) {
+        services_.messages.show(*refusal);
         return;
     }
     OtherOptionsWindow* w = loadOtherOptions();

@@ -173,8 +173,7 @@ void OtherOptionsWindow::Form_Load(const QString& botName) {
     Combo2->setCurrentIndex(0);
     Text15->setText(qs(o.saberColourNumber));
     paintSaberList(kSaberColours[0].background);
-    if (Text19->text().isEmpty() || Text19->text() == QLatin1String(" "))
-        messages_.show({"Enter bot name!", Icon::Critical});
+    if (const auto complaint = loadedNameComplaint(utf8(Text19->text()))) messages_.show(*complaint);
 }
 
 void OtherOptionsWindow::Combo1_Click(int entry) {
