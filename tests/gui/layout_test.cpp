@@ -1,8 +1,8 @@
 // The three windows as drawn: every designer name exactly once in its window and no other, an
-// accessible name on every control, the captions, designed texts and tooltips of the tables, the
-// list entries, the captions and fixed sizes of the windows, and spot checks of the twips layout.
+// accessible name on every control, every caption, designed text and tooltip, the list entries and
+// what picking each shows, the captions and fixed sizes of the windows, and spot checks of the
+// twips layout. The expected texts are typed here, never taken from the tables the windows use.
 
-#include "bot_definition.h"
 #include "gui_support.h"
 #include "vantrel_settings.h"
 
@@ -37,7 +37,8 @@ struct Designed {
     QString tooltip;
 };
 
-// Form1 from the model's tables and the window's own controls.
+// Form1 as designed, typed here rather than read from the tables the window is built from, so a
+// wrong text in those tables fails the row of its control.
 QList<Designed> mainWindowDesign() {
     const QString weights = "High value = More use :)";
     QList<Designed> d = {
@@ -57,23 +58,93 @@ QList<Designed> mainWindowDesign() {
         {"Command18", "Create bot!", "Are you ready? :)"},
         {"Command19", "About", "About programm..."},
         {"Command20", "Exit", "Are you sure?"},
+        {"Frame4", "", ""},
+        {"Frame5", "Light side", ""},
+        {"Frame6", "Dark side", ""},
+        {"Frame7", "Light Sabre", ""},
     };
-    for (const GeneralParameter& g : kGeneralParameters) {
-        d.append({q(g.label), q(g.caption), q(g.labelTooltip)});
-        d.append({q(g.box), q(g.defaultText), q(g.boxTooltip)});
+
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* labelTip;
+        const char* box;
+        const char* boxTip;
+        const char* text;
+    } general[] = {
+        {"Label1", "Reflex", "Base reflex value, time in ms it takes the bot to react", "Text2",
+         "Base reflex value, time in ms it takes the bot to react", "700"},
+        {"Label2", "Accuracy",
+         "Base accuracy, number of degrees bot can aim off by. Lower value == better aim.", "Text3",
+         "Base accuracy, number of degrees bot can aim off by. Lower value == better aim.", "30"},
+        {"Label3", "Turn speed", "Turnspeed", "Text4", "", "0.01"},
+        {"Label4", "T.s. combat", "Turnspeed combat", "Text5", "", "0.03"},
+        {"Label5", "Max turn", "Maxturn", "Text6", "", "300"},
+        {"Label6", "Perfect aim", "Perfectaim", "Text7", "", "0"},
+        {"Label7", "Chat ability", "Chatability", "Text8", "", "1"},
+        {"Label8", "Chat freq.", "", "Text9", "", "3"},
+        {"Label9", "Hate level", "Hatelevel", "Text10", "", "3"},
+        {"Label10", "Camper", "", "Text11", "", "1"},
+        {"Label11", "Saber spec", "If 1, bot will not run just because it's forced to use a saber", "Text12",
+         "If 1, bot will not run just because it's forced to use a saber", "1"},
+    };
+    for (const auto& g : general) {
+        d.append({g.label, g.caption, g.labelTip});
+        d.append({g.box, g.text, g.boxTip});
     }
-    for (const PowerGroupInfo& g : kPowerGroups)
-        d.append({q(g.frame), q(g.caption), ""});
-    for (const ForcePowerInfo& p : kForcePowers) {
-        d.append({q(p.rowFrame), "", ""});
-        d.append({q(p.label), q(p.caption), ""});
-        for (std::size_t i = 0; i < p.optionCount; ++i)
-            d.append({q(p.options[i].name), q(p.options[i].caption), ""});
-        d.append({q(p.resetButton), "-", ""});
+
+    // Row frame, caption label, level options left to right as name=caption, reset button.
+    const struct {
+        const char* row;
+        const char* label;
+        const char* caption;
+        const char* options;
+        const char* reset;
+    } powers[] = {
+        {"Frame8", "Label12", "Jump", "Option1=2 Option2=6", "Command1"},
+        {"Frame9", "Label14", "Push", "Option3=1 Option4=3 Option5=6", "Command2"},
+        {"Frame10", "Label15", "Pull", "Option6=1 Option7=3 Option8=6", "Command3"},
+        {"Frame11", "Label16", "Speed", "Option9=2 Option10=4 Option11=6", "Command4"},
+        {"Frame12", "Label17", "View", "Option12=2 Option13=5 Option14=8", "Command5"},
+        {"Frame13", "Label18", "Absorb", "Option15=1 Option16=3 Option17=6", "Command6"},
+        {"Frame14", "Label19", "Heal", "Option18=2 Option19=4 Option20=6", "Command7"},
+        {"Frame15", "Label20", "Protect", "Option21=2 Option22=5 Option23=8", "Command8"},
+        {"Frame16", "Label21", "Invisibility", "Option24=4 Option25=6 Option26=8", "Command9"},
+        {"Frame17", "Label22", "Grip", "Option27=1 Option28=3 Option29=6", "Command10"},
+        {"Frame18", "Label23", "Drain", "Option30=2 Option31=4 Option32=6", "Command11"},
+        {"Frame19", "Label24", "Lightning", "Option33=2 Option34=5 Option35=8", "Command12"},
+        {"Frame20", "Label25", "Rage", "Option36=4 Option37=6 Option38=8", "Command13"},
+        {"Frame21", "Label26", "Attack", "Option39=5 Option40=8", "Command14"},
+        {"Frame22", "Label27", "Defence", "Option41=5 Option42=8", "Command15"},
+        {"Frame23", "Label28", "Throw", "Option43=4 Option44=6 Option45=8", "Command16"},
+    };
+    for (const auto& p : powers) {
+        d.append({p.row, "", ""});
+        d.append({p.label, p.caption, ""});
+        for (const QString& option : QString(p.options).split(' ')) {
+            const QStringList nameAndCaption = option.split('=');
+            d.append({nameAndCaption[0], nameAndCaption[1], ""});
+        }
+        d.append({p.reset, "-", ""});
     }
-    for (const WeaponWeight& w : kWeaponWeights) {
-        d.append({q(w.label), q(w.caption), weights});
-        d.append({q(w.box), q(w.defaultText), weights});
+
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* box;
+        const char* text;
+    } weapons[] = {
+        {"Label30", "Stun baton", "Text14", "1"},   {"Label31", "Light saber", "Text15", "18"},
+        {"Label32", "Bryar pistol", "Text16", "9"}, {"Label33", "Blaster", "Text17", "13"},
+        {"Label34", "Disruptor", "Text18", "11"},   {"Label35", "Bow caster", "Text19", "12"},
+        {"Label36", "Repeater", "Text20", "14"},    {"Label37", "Demp2", "Text21", "15"},
+        {"Label38", "Flechette", "Text22", "17"},   {"Label39", "Rock.L.", "Text23", "18"},
+        {"Label40", "Thermal Gr.", "Text24", "10"}, {"Label41", "Trip mine", "Text25", "0"},
+        {"Label42", "Det pack", "Text26", "0"},
+    };
+    for (const auto& w : weapons) {
+        d.append({w.label, w.caption, weights});
+        d.append({w.box, w.text, weights});
     }
     return d;
 }
@@ -108,9 +179,27 @@ QList<Designed> otherOptionsDesign() {
         {"Label17", "ICQ:", ""},
         {"Text18", "", "ICQ number..."},
     };
-    for (const ChatGroup& g : kChatGroups) {
-        d.append({q(g.label), q(g.caption), ""});
-        d.append({q(g.box), q(g.defaultText).replace("\r\n", "\n"), ""});
+    // The chat captions and default lines; the box shows a line end as one new line.
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* box;
+        const char* lines;
+    } chat[] = {
+        {"Label1", "Say when you die...", "Text1", "Lucky shot.\nHow did that happen?!"},
+        {"Label2", "Say when you killed...", "Text2",
+         "Now THAT is what I would call skill!\nLooks like I've still got it!"},
+        {"Label3", "Beloved killed", "Text3", "%s! You'll pay dearly for that, %a!\n%s! NO!"},
+        {"Label4", "Hatred...", "Text4", "For what you have done, you will pay %s!"},
+        {"Label5", "Killed hated one...", "Text5", "Finally, I have my revenge.\nTake that as a lesson."},
+        {"Label6", "Killed on purpose by love...", "Text6", "%s, what are you doing?!"},
+        {"Label7", "General greetings...", "Text7", "Is this where the action is?"},
+        {"Label8", "Response greetings...", "Text8", "Should we be scared yet?"},
+        {"Label9", "Order accepted...", "Text9", "Don't worry, I am on it."},
+    };
+    for (const auto& g : chat) {
+        d.append({g.label, g.caption, ""});
+        d.append({g.box, g.lines, ""});
     }
     return d;
 }
@@ -141,6 +230,53 @@ QList<Designed> aboutDesign() {
     };
 }
 
+// The character list in its order, with the model each entry puts into the model box.
+const struct {
+    const char* entry;
+    const char* model;
+} kDesignedCharacters[] = {
+    {"Desann", "Desann"},
+    {"Tavion", "Tavion"},
+    {"Shadowtrooper", "Shadowtrooper"},
+    {"Reborn", "Reborn"},
+    {"Galak", "Galak"},
+    {"Reelo", "Reelo"},
+    {"Chiss", "chiss"},
+    {"Krussk", "trandoshan"},
+    {"Ak-Buz", "Weequay"},
+    {"Beedo", "Rodian"},
+    {"Lieutenant_Cabbel", "Imperial"},
+    {"IW-323", "Imperial_worker"},
+    {"SP-597", "Stormpilot"},
+    {"SW-967", "Swamptrooper"},
+    {"TK-421", "Stormtrooper"},
+    {"Luke", "Luke"},
+    {"Kyle", "Kyle"},
+    {"Jedi_Trainer", "Jeditrainer"},
+    {"Morgan", "Morgan/default_mp"},
+    {"Jedi", "Jedi"},
+    {"Jan", "Jan"},
+    {"Mon_Mothma", "Monmothma"},
+    {"Prisoner", "Prisoner"},
+    {"Bespin_Officer", "Bespin_cop"},
+    {"Rebel", "Rebel"},
+    {"Ree-Yees", "Gran"},
+    {"Lando", "Lando"},
+    {"Ugnaught", "Ugnaught"},
+    {"@STOPHERE", "Ugnaught"},
+};
+
+// The saber colour list, with the number and the list's background of each entry.
+const struct {
+    const char* entry;
+    const char* number;
+    QColor background;
+} kDesignedColours[] = {
+    {"Red", "0", QColor(255, 0, 0)},        {"Orange", "1", QColor(255, 128, 0)},
+    {"Yellow", "2", QColor(255, 255, 128)}, {"Green", "3", QColor(128, 255, 128)},
+    {"Blue", "4", QColor(128, 128, 255)},   {"Purple", "5", QColor(255, 128, 255)},
+};
+
 // The three windows of one session, the secondary ones opened from the main window, the bot name
 // box back at its designed text.
 struct Windows {
@@ -148,9 +284,11 @@ struct Windows {
     QWidget* form1 = nullptr;
     QWidget* form2 = nullptr;
     QWidget* form3 = nullptr;
+    QString botNameAtStart; // typed back in below, so the start is kept apart
 
     Windows() {
         form1 = &s.window();
+        botNameAtStart = textOf(form1, "Text1");
         s.showActive();
         s.nameBot("Kyle");
         form2 = s.openOtherOptions();
@@ -227,6 +365,7 @@ private slots:
         QFETCH(QString, tooltip);
         Windows& w = *windows_;
         const QWidget* c = control(w.byName(form), name);
+        if (form == "Form1" && name == "Text1") QCOMPARE(w.botNameAtStart, caption);
         QCOMPARE(captionOf(c), caption);
         QCOMPARE(c->toolTip(), tooltip);
     }
@@ -234,10 +373,10 @@ private slots:
     void listEntries() {
         Windows& w = *windows_;
         QStringList characters, colours;
-        for (const Character& c : kCharacters)
-            characters << q(c.entry);
-        for (const SaberColour& c : kSaberColours)
-            colours << q(c.entry);
+        for (const auto& c : kDesignedCharacters)
+            characters << c.entry;
+        for (const auto& c : kDesignedColours)
+            colours << c.entry;
         QCOMPARE(characters.size(), 29);
         QCOMPARE(characters.first(), QStringLiteral("Desann"));
         QCOMPARE(characters.last(), QStringLiteral("@STOPHERE"));
@@ -250,6 +389,29 @@ private slots:
             QCOMPARE(items, entries);
             QVERIFY(list->isEditable());
         }
+    }
+
+    // What a pick puts on the screen: the model of each character, the number and the list colour
+    // of each saber colour. The window goes back to Kyle and Red afterwards.
+    void picksShowTheirDesignedTexts() {
+        Windows& w = *windows_;
+        QVERIFY(activate(w.form2));
+        auto* characters = control<QComboBox>(w.form2, "Combo1");
+        for (const auto& c : kDesignedCharacters) {
+            pickWithKeys(characters, c.entry);
+            QCOMPARE(characters->currentText(), QString(c.entry));
+            QVERIFY2(textOf(w.form2, "Text20") == c.model, c.entry);
+        }
+        auto* colours = control<QComboBox>(w.form2, "Combo2");
+        for (const auto& c : kDesignedColours) {
+            pickWithKeys(colours, c.entry);
+            QVERIFY2(textOf(w.form2, "Text15") == c.number, c.entry);
+            QVERIFY2(colours->palette().color(QPalette::Base) == c.background, c.entry);
+        }
+        pickWithKeys(characters, "Kyle");
+        pickWithKeys(colours, "Red");
+        QCOMPARE(textOf(w.form2, "Text20"), QStringLiteral("Kyle"));
+        QCOMPARE(textOf(w.form2, "Text15"), QStringLiteral("0"));
     }
 
     void windows_data() {
