@@ -2,9 +2,13 @@
 # Builds and runs the benchmarks (offscreen). Extra arguments go to Google Benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
 cmake --build build-bench --target vantrel_bench
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
-exec ./build-bench/bench/vantrel_bench "$@"
+# Qt wants a private runtime folder: the caller's own as it is, else one for this run only.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d) # mktemp makes it 0700
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+./build-bench/bench/vantrel_bench "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Redraws the banner and the window icon in resources/ with the generator in tools/make_pictures.
-# The pictures are committed; run this only after changing the generator (needs fonts-liberation2).
+# The pictures are committed; run this only after changing the generator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 cmake -S tools/make_pictures -B build-pictures -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-pictures
 runtime=$(mktemp -d)

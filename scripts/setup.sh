@@ -1,25 +1,71 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vantrel needs to build, test and run, only when some are missing.
+# Installs the Debian packages a script needs, only when some are missing.
+# Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive
+# Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
+# administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
-  googletest libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth x11-apps xdotool x11-utils imagemagick
-  fonts-liberation2 fonts-urw-base35
+declare -A sets=(
+  # Compiler, CMake, Ninja, Qt 6 Widgets (qt6-base-dev also holds Qt Test), the fonts the windows use.
+  [run]="g++ cmake ninja-build qt6-base-dev fonts-liberation2 fonts-urw-base35"
+  # GoogleTest; a virtual X server with the tools the real-window test clicks and looks with.
+  [test]="libgtest-dev xvfb xauth xdotool x11-utils imagemagick"
+  [bench]="libbenchmark-dev"
+  [fuzz]="clang libclang-rt-14-dev"
+  [screenshots]="xvfb xauth"
+  # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks.
+  [package]="git desktop-file-utils appstream"
+  # Starting the unpacked program under X and clicking it.
+  [archive]="xvfb xauth xdotool x11-utils"
 )
 
+wanted=()
+for set in run "$@"; do
+  [ -n "${sets[$set]+x}" ] || { echo "setup.sh: unknown set '$set'" >&2; exit 2; }
+  read -ra list <<<"${sets[$set]}"
+  wanted+=("${list[@]}")
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+line="apt-get install --no-install-recommends ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo that works without a question, or, at a terminal, after the user's password.
+  if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+    sudo=(sudo)
+  else
+    echo "These Debian packages are missing; install them as root (or ask an administrator to):" >&2
+    echo "  $line" >&2
+    exit 1
+  fi
+fi
+
+# apt takes a lock; when another apt or an update service holds it, wait for it instead of failing.
+apt_get() {
+  local out status waited=0
+  while :; do
+    status=0
+    out=$("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@" 2>&1) ||
+      status=$?
+    [ "$status" -eq 0 ] && return 0
+    if grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$out" &&
+      [ "$waited" -lt 900 ]; then
+      [ "$waited" -eq 0 ] && echo "Waiting for another package manager to finish (apt lock)..."
+      sleep 5
+      waited=$((waited + 5))
+      continue
+    fi
+    echo "$out" >&2
+    echo "setup.sh: apt-get $1 failed; the packages needed: $line" >&2
+    return "$status"
+  done
+}
+
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
