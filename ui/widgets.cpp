@@ -119,6 +119,9 @@ void setUpWindow(QWidget* w, const char* name, const QString& caption, int width
 void setUpSecondaryWindow(QWidget* w, const char* name, const QString& caption, int widthTwips,
                           int heightTwips, const QColor& background) {
     setUpWindow(w, name, caption, widthTwips, heightTwips);
+    // A dialog is transient for its owner, the main window: the window manager keeps it above it
+    // and off the task bar. It stays modeless, so the main window goes on taking input.
+    w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     w->setAttribute(Qt::WA_DeleteOnClose);
     setColours(w, background, colour::white);
     QFont small = w->font();

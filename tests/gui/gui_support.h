@@ -9,6 +9,7 @@
 #include "other_options_window.h"
 #include "recording_messages.h"
 #include "test_files.h"
+#include "vantrel_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -212,6 +213,12 @@ private:
     std::unique_ptr<FileSystem> files_;
     ui::MainWindow window_;
 };
+
+// The expected bytes of a file the windows wrote: the fixture under tests/data, carrying the
+// contact address this build was configured with.
+inline std::string expectedFile(const std::string& name) {
+    return test::fixture(name, settings::kContactAddress);
+}
 
 // Empty when the bytes are equal; otherwise the first line where they differ, both versions.
 inline QString firstDifference(const std::string& actual, const std::string& expected) {

@@ -32,6 +32,14 @@ QStringList allOptions() {
     return numbered("Option", 1, 45);
 }
 
+// The bot named Kyle, then Other options and About opened: the two windows, watched.
+std::pair<QPointer<QWidget>, QPointer<QWidget>> openBoth(Session& s) {
+    s.nameBot("Kyle");
+    QPointer<QWidget> form2 = s.openOtherOptions();
+    click(&s.window(), "Command19");
+    return {form2, s.form3()};
+}
+
 // The options of the Light side and Dark side groups, and their reset buttons.
 const QStringList kLightSide = numbered("Option", 15, 26) + numbered("Command", 6, 9);
 const QStringList kDarkSide = numbered("Option", 27, 38) + numbered("Command", 10, 13);
@@ -358,10 +366,7 @@ private slots:
     void exitClosesEveryWindow() {
         Session s;
         QVERIFY(s.showActive());
-        s.nameBot("Kyle");
-        QPointer<QWidget> form2 = s.openOtherOptions();
-        click(&s.window(), "Command19");
-        QPointer<QWidget> form3 = s.form3();
+        const auto [form2, form3] = openBoth(s);
         QVERIFY(form2 && form2->isVisible());
         QVERIFY(form3 && form3->isVisible());
         click(&s.window(), "Command20");
@@ -374,6 +379,31 @@ private slots:
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QCOMPARE(takeMessages(s.messages), QStringList());
         QCOMPARE(s.written(), QStringList());
+    }
+
+    // Other options and About belong to the main window: transient for it, so a window manager
+    // keeps them above it and off the task bar, yet modeless, so the main window goes on working.
+    void secondaryWindowsAreTransientAndModeless() {
+        Session s;
+        QVERIFY(s.showActive());
+        const auto [form2, form3] = openBoth(s);
+        for (QWidget* w : {form2.data(), form3.data()}) {
+            QVERIFY(w && QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->windowType(), Qt::Dialog);
+            QVERIFY2(w->windowHandle()->transientParent() == s.window().windowHandle(),
+                     qPrintable(w->objectName()));
+            QCOMPARE(w->windowModality(), Qt::NonModal);
+            QVERIFY(!w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        }
+        QVERIFY(!QGuiApplication::modalWindow());
+        // With both open, the main window still takes typing and clicks.
+        QVERIFY(activate(&s.window()));
+        retype(control(&s.window(), "Text1"), "Jan");
+        QCOMPARE(textOf(&s.window(), "Text1"), QStringLiteral("Jan"));
+        click(&s.window(), "Option1");
+        QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("98"));
+        QVERIFY(form2->isVisible() && form3->isVisible());
     }
 
     // Tab from the bot name box visits the design's order. An exclusive group (the side buttons,

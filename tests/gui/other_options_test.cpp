@@ -79,10 +79,10 @@ private slots:
         verifyLoaded(s.form2(), name);
         const std::string n = name.toStdString();
         const QString jkb = firstDifference(s.bytes((n + "/botfiles/" + n + ".jkb").c_str()),
-                                            test::fixture((expected + ".jkb").toStdString()));
+                                            expectedFile((expected + ".jkb").toStdString()));
         QVERIFY2(jkb.isEmpty(), qPrintable(jkb));
         const QString bot = firstDifference(s.bytes((n + "/scripts/" + n + ".bot").c_str()),
-                                            test::fixture((expected + ".bot").toStdString()));
+                                            expectedFile((expected + ".bot").toStdString()));
         QVERIFY2(bot.isEmpty(), qPrintable(bot));
         QCOMPARE(takeMessages(s.messages), QStringList{describe(Icon::Information, "Vantrel",
                                                                 QString::fromStdString(finalMessage(n)))});

@@ -59,10 +59,9 @@ private slots:
         click(main, "Command18");
         QCOMPARE(s.written(), QStringList({"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb", "Kyle/scripts",
                                            "Kyle/scripts/Kyle.bot"}));
-        const QString jkb =
-            firstDifference(s.bytes("Kyle/botfiles/Kyle.jkb"), test::fixture("kyle_road.jkb"));
+        const QString jkb = firstDifference(s.bytes("Kyle/botfiles/Kyle.jkb"), expectedFile("kyle_road.jkb"));
         QVERIFY2(jkb.isEmpty(), qPrintable(jkb));
-        const QString bot = firstDifference(s.bytes("Kyle/scripts/Kyle.bot"), test::fixture("kyle_road.bot"));
+        const QString bot = firstDifference(s.bytes("Kyle/scripts/Kyle.bot"), expectedFile("kyle_road.bot"));
         QVERIFY2(bot.isEmpty(), qPrintable(bot));
         QCOMPARE(takeMessages(s.messages),
                  QStringList({describe(Icon::Information, "Vantrel",

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #endif
 
+#include "windows1252.h"
+
 namespace vantrel::test {
 
 namespace fs = std::filesystem;
@@ -38,6 +40,17 @@ inline void writeBytes(const fs::path& p, std::string_view bytes) {
 // The expected bytes of one file under tests/data.
 inline std::string fixture(std::string_view name) {
     return readBytes(fs::path(VANTREL_TEST_DATA) / name);
+}
+
+// The same for a file written with another contact address: the fixtures hold the default one,
+// "norvik@example.org", in the personality file's signature line.
+inline std::string fixture(std::string_view name, std::string_view contactAddress) {
+    const std::string from = "[norvik@example.org]";
+    const std::string to = "[" + toWindows1252(contactAddress).value_or(std::string(contactAddress)) + "]";
+    std::string bytes = fixture(name);
+    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+    return bytes;
 }
 
 // Every entry below `root`, as generic relative paths ("Kyle/botfiles/Kyle.jkb"), folders included.
