@@ -10,10 +10,10 @@ cmake --build build --target vantrel
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   cat >&2 <<'TEXT'
 Built build/vantrel, but there is no display to show it on (DISPLAY and WAYLAND_DISPLAY are empty).
-To try it without a desktop, in a virtual X server:
-  apt-get install xvfb xauth          (as root)
+To try it without a desktop, start it in a virtual X server:
+  apt-get install xvfb xauth          (as root, or with sudo)
   xvfb-run -a scripts/run.sh
-or start it in the background with no screen at all: QT_QPA_PLATFORM=offscreen scripts/run.sh
+scripts/test.sh does the same and clicks through the windows there.
 TEXT
   exit 1
 fi
