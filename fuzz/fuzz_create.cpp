@@ -88,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(m.icon == Icon::Information && m.text == finalMessage(botName));
         for (const auto& [path, bytes] : after) {
             if (!h::isWithin(path, folder)) continue;
+            // A second name of an earlier file that would not go is the next Create's to delete.
+            const bool keptFileStays = files.faulted() && path.ends_with(".old");
             FUZZ_CHECK(path == folder || path == folder + "/botfiles" || path == folder + "/scripts" ||
-                       finalFile(path));
+                       finalFile(path) || keptFileStays);
         }
         FUZZ_CHECK(after.count(folder + "/botfiles/" + botName + ".jkb"));
         FUZZ_CHECK(after.at(folder + "/botfiles/" + botName + ".jkb") == jkb);
@@ -100,25 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(outcome.result == CreateResult::Failed);
     FUZZ_CHECK(m.icon == Icon::Critical && m.text.starts_with("Could not ") &&
                m.text.find(": ") != std::string::npos);
-    for (const auto& entry : after) {
-        const std::string& path = entry.first;
-        const std::optional<std::string>& bytes = entry.second;
-        if (!h::isWithin(path, folder)) continue;
-        const auto was = before.find(path);
-        if (!finalFile(path)) {
-            // Folders may stay; no file of this run does.
-            FUZZ_CHECK(!bytes || (was != before.end() && was->second == bytes));
-            continue;
-        }
-        const bool renamed =
-            std::any_of(files.renamed.begin(), files.renamed.end(), [&](const h::fs::path& to) {
-                return to.lexically_relative(scratch.path()).generic_string() == path;
-            });
-        const std::string& fresh = path.ends_with(".jkb") ? jkb : bot;
-        FUZZ_CHECK(renamed ? bytes == fresh : (was != before.end() && was->second == bytes));
-    }
-    // An earlier final file is never lost.
-    for (const auto& [path, bytes] : before)
-        if (finalFile(path)) FUZZ_CHECK(after.count(path));
+    // A failed run puts everything back: the earlier pair, and no file or folder of its own.
+    FUZZ_CHECK(after == before);
     return 0;
 }

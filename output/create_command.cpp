@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -102,31 +104,104 @@ std::string shown(const fs::path& p) {
     return std::string(u8.begin(), u8.end());
 }
 
-// Runs the file steps; the first failure becomes the message, and what this run left behind
-// (its working files) is removed again, so the earlier bot stays as it was.
+// One final file of the bot and the other names it has during a run.
+struct FinalFile {
+    fs::path working; // <name>.txt, written and synced before any final file changes
+    fs::path final;   // <name>.jkb or <name>.bot
+    fs::path kept;    // <name>.old: the earlier final file until the run has gone through
+    bool haveKept = false;
+    bool replaced = false;
+};
+
+// Runs the file steps with the bot folder locked against other Creates. The first failure becomes
+// the message; undo() then puts back what this run changed: the earlier final files (kept under a
+// second name until the end), its working files, and the folders it made while they are empty.
 class Writer {
 public:
-    Writer(FileSystem& files)
-        : files_(files) {}
+    Writer(FileSystem& files, std::string_view botName, std::chrono::milliseconds lockWait)
+        : files_(files)
+        , botName_(botName)
+        , lockWait_(lockWait) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
     ~Writer() {
-        for (const auto& p : workingFiles_)
-            files_.remove(p);
+        if (!done_) undo();
     }
 
     std::optional<Message> failure;
 
+    // Makes the bot folder if need be and takes its lock, waiting a while for another Create.
+    bool lock(const fs::path& folder) {
+        const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+        for (;;) {
+            if (!ensureFolder(folder)) return false;
+            std::error_code ec;
+            lock_ = files_.lockFolder(folder, ec);
+            if (lock_) {
+                madeBotFolder_ = !made_.empty();
+                made_.clear();
+                return true;
+            }
+            if (ec != std::errc::resource_unavailable_try_again)
+                return ok(ec, "Could not lock the folder " + shown(folder));
+            // The other Create works in the folder now, whoever made it.
+            made_.clear();
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failure = critical("Another Create of " + botName_ +
+                                   " is running. Create the bot again when it has ended.");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // A run that stopped between keeping the earlier files and its end left them under their second
+    // names. While its roster working file is still there it had not renamed that one: the kept files
+    // are the earlier pair and go back. Otherwise the new pair was complete and they are dropped.
+    bool repair(const FinalFile& jkb, const FinalFile& bot) {
+        const auto keptJkb = exists(jkb.kept);
+        const auto keptBot = keptJkb ? exists(bot.kept) : std::nullopt;
+        if (!keptBot) return false;
+        if (!*keptJkb && !*keptBot) return true;
+        const auto unfinished = exists(bot.working);
+        if (!unfinished) return false;
+        for (const auto& [f, kept] : {std::pair{&jkb, *keptJkb}, std::pair{&bot, *keptBot}}) {
+            if (!kept) continue;
+            if (*unfinished ? !rename(f->kept, f->final) : !remove(f->kept, "Could not delete the old file "))
+                return false;
+            if (!syncFolder(f->final.parent_path())) return false;
+        }
+        return true;
+    }
+
     bool ensureFolder(const fs::path& folder) {
-        std::error_code ec;
         // The trailing separator makes the test name the folder, not a file of that name.
-        const bool there = files_.exists(folder / "", ec);
-        if (!ec && !there) ec = files_.makeFolder(folder);
+        const auto there = exists(folder / "", folder);
+        if (!there) return false;
+        if (*there) return true;
+        const auto ec = files_.makeFolder(folder);
+        if (!ec) {
+            made_.push_back(folder);
+            if (std::find(madeParents_.begin(), madeParents_.end(), folder.parent_path()) ==
+                madeParents_.end())
+                madeParents_.push_back(folder.parent_path());
+            return true;
+        }
+        if (ec == std::errc::file_exists) {
+            // Another Create may have made it just now.
+            const auto now = exists(folder / "", folder);
+            if (!now) return false;
+            if (*now) return true;
+        }
         return ok(ec, "Could not create the folder " + shown(folder));
     }
 
     bool writeWorkingFile(const fs::path& path, std::string_view bytes) {
+        const auto there = exists(path);
+        if (!there) return false;
+        // A stale one, or a link anyone put there: it goes, and the new file is made in its place.
+        if (*there && !remove(path, "Could not delete the old working file ")) return false;
         std::error_code ec;
-        if (files_.exists(path, ec) && !ec) ec = files_.remove(path);
-        if (!ok(ec, "Could not delete the old working file " + shown(path))) return false;
         auto file = files_.open(path, ec);
         if (!ok(ec, "Could not create the file " + shown(path))) return false;
         workingFiles_.push_back(path);
@@ -135,11 +210,69 @@ public:
         return ok(file->close(), "Could not save the file " + shown(path));
     }
 
-    bool rename(const fs::path& from, const fs::path& to) {
-        if (!ok(files_.rename(from, to), "Could not rename the file " + shown(from) + " to " + shown(to)))
-            return false;
-        std::erase(workingFiles_, from);
+    // Keeps both earlier final files under their second names, then renames each working file over
+    // its final file and syncs the folder, the personality file first.
+    bool replace(FinalFile& jkb, FinalFile& bot) {
+        finals_ = {&jkb, &bot};
+        for (FinalFile* f : finals_) {
+            const auto ec = files_.keep(f->final, f->kept);
+            // Nothing earlier to keep; or a folder there, which the rename below refuses to replace.
+            if (ec == std::errc::no_such_file_or_directory || ec == std::errc::is_a_directory) continue;
+            if (!ok(ec, "Could not keep the earlier file " + shown(f->final) + " as " + shown(f->kept)))
+                return false;
+            f->haveKept = true;
+        }
+        for (FinalFile* f : finals_) {
+            if (!rename(f->working, f->final)) return false;
+            f->replaced = true;
+            std::erase(workingFiles_, f->working);
+            if (!syncFolder(f->final.parent_path())) return false;
+        }
         return true;
+    }
+
+    // Syncs the folders this run made (in their parents) and drops the kept files: the run is through.
+    bool commit() {
+        for (const fs::path& folder : madeParents_)
+            if (!syncFolder(folder)) return false;
+        done_ = true;
+        // A kept file that will not go is dropped by the next Create.
+        for (FinalFile* f : finals_)
+            if (f->haveKept) files_.remove(f->kept);
+        lock_.reset();
+        return true;
+    }
+
+    // Puts the earlier final files back, deletes this run's working files and the empty folders it
+    // made, and gives up the lock. Returns the message, which says what was put back.
+    Message undo() {
+        done_ = true;
+        Message m = failure.value_or(critical("Could not create the bot."));
+        bool putBack = false;
+        std::string notBack;
+        for (FinalFile* f : finals_) {
+            if (!f->replaced) {
+                if (f->haveKept) files_.remove(f->kept);
+                continue;
+            }
+            putBack = true;
+            const auto ec = f->haveKept ? files_.rename(f->kept, f->final) : files_.remove(f->final);
+            if (!ec) continue;
+            notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back (" + ec.message() +
+                       (f->haveKept ? "); it is kept as " + shown(f->kept) + "." : ").");
+        }
+        if (putBack) {
+            for (FinalFile* f : finals_)
+                files_.syncFolder(f->final.parent_path());
+            m.text += notBack.empty() ? "\r\nThe bot's files are as they were before this Create." : notBack;
+        }
+        for (const auto& p : workingFiles_)
+            files_.remove(p);
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            files_.removeFolder(*it);
+        if (lock_ && madeBotFolder_) lock_->removeFolderIfEmpty();
+        lock_.reset();
+        return m;
     }
 
 private:
@@ -149,8 +282,36 @@ private:
         return false;
     }
 
+    // The existence test; `shownAs` is the path the message names.
+    std::optional<bool> exists(const fs::path& p, const fs::path& shownAs = {}) {
+        try {
+            return FolderExists(files_, p);
+        } catch (const fs::filesystem_error& e) {
+            ok(e.code(), "Could not look for " + shown(shownAs.empty() ? p : shownAs));
+            return std::nullopt;
+        }
+    }
+
+    bool remove(const fs::path& p, const std::string& what) { return ok(files_.remove(p), what + shown(p)); }
+
+    bool rename(const fs::path& from, const fs::path& to) {
+        return ok(files_.rename(from, to), "Could not rename the file " + shown(from) + " to " + shown(to));
+    }
+
+    bool syncFolder(const fs::path& folder) {
+        return ok(files_.syncFolder(folder), "Could not save the folder " + shown(folder));
+    }
+
     FileSystem& files_;
+    std::string botName_;
+    std::chrono::milliseconds lockWait_;
+    std::unique_ptr<FolderLock> lock_;
+    bool madeBotFolder_ = false;
+    bool done_ = false;
+    std::vector<fs::path> made_;        // folders made below the bot folder, in order
+    std::vector<fs::path> madeParents_; // the folders a new folder changed, to sync
     std::vector<fs::path> workingFiles_;
+    std::vector<FinalFile*> finals_;
 };
 
 } // namespace
@@ -161,9 +322,9 @@ std::string finalMessage(std::string_view name) {
            ".pk3\r\nand copy your " + n + ".pk3 in 'GameData\\base' folder...\r\nThats all ! :)";
 }
 
-bool FolderExists(const fs::path& path) {
+bool FolderExists(FileSystem& files, const fs::path& path) {
     std::error_code ec;
-    const bool there = RealFileSystem().exists(path, ec);
+    const bool there = files.exists(path, ec);
     if (ec) throw fs::filesystem_error("Could not look for " + shown(path), path, ec);
     return there;
 }
@@ -201,18 +362,18 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
         return dir / utf8Path(d.botName + std::string(ext));
     };
 
-    // Each final file is replaced by one rename of a complete, synced working file, so a failure
-    // leaves the earlier .jkb and .bot as they were.
+    // Each final file is replaced by one rename of a complete, synced working file; until both are
+    // through, the earlier ones are kept under a second name, so a failure puts the pair back.
     std::optional<Message> failure;
     {
-        Writer w(ctx.files);
-        const bool done = w.ensureFolder(folder) && w.ensureFolder(botfiles) &&
-                          w.writeWorkingFile(file(botfiles, ".txt"), personality) &&
-                          w.ensureFolder(scripts) && w.writeWorkingFile(file(scripts, ".txt"), roster) &&
-                          w.rename(file(botfiles, ".txt"), file(botfiles, ".jkb")) &&
-                          w.rename(file(scripts, ".txt"), file(scripts, ".bot"));
-        if (!done) failure = w.failure;
-    } // a failed run's working files are gone before the user reads why
+        Writer w(ctx.files, d.botName, ctx.lockWait);
+        FinalFile jkb{file(botfiles, ".txt"), file(botfiles, ".jkb"), file(botfiles, ".old")};
+        FinalFile bot{file(scripts, ".txt"), file(scripts, ".bot"), file(scripts, ".old")};
+        const bool done = w.lock(folder) && w.repair(jkb, bot) && w.ensureFolder(botfiles) &&
+                          w.writeWorkingFile(jkb.working, personality) && w.ensureFolder(scripts) &&
+                          w.writeWorkingFile(bot.working, roster) && w.replace(jkb, bot) && w.commit();
+        if (!done) failure = w.undo();
+    } // a failed run's files are back as they were before the user reads why
     if (failure) {
         ctx.messages.show(*failure);
         return CreateResult::Failed;

@@ -6,6 +6,7 @@
 #include "file_system.h"
 #include "message.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,13 +31,15 @@ struct CreateContext {
     FileSystem& files;
     std::filesystem::path outputRoot;
     std::string contactAddress;
+    // How long a second Create of the same bot waits for the first before it gives up.
+    std::chrono::milliseconds lockWait{2000};
 };
 
 CreateResult CreateBot(BotSource& source, const CreateContext& context);
 
-// True when the path names an existing folder or file. A failure to look throws
-// std::filesystem::filesystem_error.
-bool FolderExists(const std::filesystem::path& path);
+// True when the path names an existing folder, file or link (see FileSystem::exists). A failure to
+// look throws std::filesystem::filesystem_error.
+bool FolderExists(FileSystem& files, const std::filesystem::path& path);
 
 // The message that ends a successful run.
 std::string finalMessage(std::string_view botName);

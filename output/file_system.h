@@ -1,6 +1,9 @@
 #pragma once
 // The file-system steps of the Create command, behind one seam so that a test can make any
 // single step fail with any system error. The program uses RealFileSystem.
+//
+// No step follows a link at the path it is given, except a folder named with a trailing separator:
+// a folder the user made into a link is used as it is.
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +14,9 @@ namespace vantrel {
 
 class OutputFile {
 public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
     virtual ~OutputFile() = default;
     virtual std::error_code write(std::string_view bytes) = 0;
     // Flushes the bytes to the disk itself (fsync), so a rename never exposes a partial file.
@@ -18,18 +24,42 @@ public:
     virtual std::error_code close() = 0;
 };
 
+// Held while one Create works in a bot folder; another process asking for the same folder is told
+// it is busy. Giving it up leaves no file behind.
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    virtual ~FolderLock() = default; // gives the lock up
+    // Deletes the locked folder if it is empty and gives the lock up, in the order that keeps another
+    // Create from working in a folder that is about to go.
+    virtual void removeFolderIfEmpty() = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // True for an existing folder or file; a trailing separator names the folder before it.
+    // True for an existing folder, file or link (a dangling one too); a trailing separator names the
+    // folder before it. A missing path, or a file where a folder is named, is an answer, not an error.
     virtual bool exists(const std::filesystem::path& p, std::error_code& ec) = 0;
     virtual std::error_code makeFolder(const std::filesystem::path& p) = 0;
-    // Deletes a file, never a folder.
+    // Deletes a file or a link (never what it points to), never a folder.
     virtual std::error_code remove(const std::filesystem::path& p) = 0;
-    // Creates the file empty (truncating any earlier one) for writing.
+    // Deletes an empty folder.
+    virtual std::error_code removeFolder(const std::filesystem::path& p) = 0;
+    // Creates a new, empty file for writing; fails when anything, a link included, is at the path.
     virtual std::unique_ptr<OutputFile> open(const std::filesystem::path& p, std::error_code& ec) = 0;
-    // Replaces `to` in one step when it exists.
+    // Replaces `to` in one step when it exists; a link at `to` is replaced, not followed.
     virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Gives the file `from` the second name `to` (a hard link; a copy where the file system has none).
+    // no_such_file_or_directory when `from` is absent, is_a_directory when it is a folder.
+    virtual std::error_code keep(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Writes a folder's entries to the disk, so a rename or a new entry in it survives a power cut.
+    virtual std::error_code syncFolder(const std::filesystem::path& p) = 0;
+    // Locks an existing folder against other processes without waiting: resource_unavailable_try_again
+    // when another holds it, or when the folder went away or was replaced while this one waited.
+    virtual std::unique_ptr<FolderLock> lockFolder(const std::filesystem::path& p, std::error_code& ec) = 0;
 };
 
 class RealFileSystem final : public FileSystem {
@@ -37,8 +67,12 @@ public:
     bool exists(const std::filesystem::path& p, std::error_code& ec) override;
     std::error_code makeFolder(const std::filesystem::path& p) override;
     std::error_code remove(const std::filesystem::path& p) override;
+    std::error_code removeFolder(const std::filesystem::path& p) override;
     std::unique_ptr<OutputFile> open(const std::filesystem::path& p, std::error_code& ec) override;
     std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::error_code keep(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::error_code syncFolder(const std::filesystem::path& p) override;
+    std::unique_ptr<FolderLock> lockFolder(const std::filesystem::path& p, std::error_code& ec) override;
 };
 
 } // namespace vantrel

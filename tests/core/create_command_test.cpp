@@ -263,9 +263,10 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
     EXPECT_EQ(listTree(root.path()), expected);
 
     // Each final file is replaced by renaming a complete, synced working file over it: never deleted.
+    // What goes are working files and the second names that kept the earlier files meanwhile.
     for (const auto& c : files.calls)
         if (c.step == Step::Remove) {
-            EXPECT_EQ(c.path.extension(), ".txt") << c.path;
+            EXPECT_TRUE(c.path.extension() == ".txt" || c.path.extension() == ".old") << c.path;
         }
     const auto& f = files.calls;
     const fs::path jkbWork = at("Kyle/botfiles/Kyle.txt");
@@ -306,18 +307,26 @@ TEST_F(CreateFixture, NamesAreUsedAsTyped) {
     }
 }
 
-TEST(FolderExists, FoldersAndFilesAlike) {
+TEST(FolderExists, FoldersFilesAndLinksAlike) {
     TempFolder root;
+    RealFileSystem files;
     fs::create_directory(root.path() / "Kyle");
     writeBytes(root.path() / "Kyle.jkb", "x");
-    EXPECT_TRUE(FolderExists(root.path() / "Kyle"));
-    EXPECT_TRUE(FolderExists(root.path() / "Kyle" / ""));
-    EXPECT_TRUE(FolderExists(root.path() / "Kyle.jkb"));
-    EXPECT_FALSE(FolderExists(root.path() / "Jan"));
-    EXPECT_FALSE(FolderExists(root.path() / "Jan" / ""));
-    EXPECT_FALSE(FolderExists(root.path() / "Kyle.jkb" / "x"));
+    EXPECT_TRUE(FolderExists(files, root.path() / "Kyle"));
+    EXPECT_TRUE(FolderExists(files, root.path() / "Kyle" / ""));
+    EXPECT_TRUE(FolderExists(files, root.path() / "Kyle.jkb"));
+    EXPECT_FALSE(FolderExists(files, root.path() / "Jan"));
+    EXPECT_FALSE(FolderExists(files, root.path() / "Jan" / ""));
+    EXPECT_FALSE(FolderExists(files, root.path() / "Kyle.jkb" / "x"));
+    EXPECT_FALSE(FolderExists(files, root.path() / "Kyle.jkb" / ""));
+    // A link is there, pointing anywhere or nowhere; a link to a folder names that folder.
+    fs::create_symlink(root.path() / "nowhere", root.path() / "dangling");
+    fs::create_directory_symlink(root.path() / "Kyle", root.path() / "KyleLink");
+    EXPECT_TRUE(FolderExists(files, root.path() / "dangling"));
+    EXPECT_FALSE(FolderExists(files, root.path() / "dangling" / ""));
+    EXPECT_TRUE(FolderExists(files, root.path() / "KyleLink" / ""));
     // A failure to look is not an answer.
-    EXPECT_THROW(FolderExists(root.path() / std::string(300, 'K')), fs::filesystem_error);
+    EXPECT_THROW(FolderExists(files, root.path() / std::string(300, 'K')), fs::filesystem_error);
 }
 
 } // namespace

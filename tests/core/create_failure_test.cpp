@@ -47,10 +47,11 @@ protected:
 
 TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
     const std::string jkbTxt = "Kyle/botfiles/Kyle.txt", botTxt = "Kyle/scripts/Kyle.txt";
+    const std::string jkb = "Kyle/botfiles/Kyle.jkb", bot = "Kyle/scripts/Kyle.bot";
+    const std::string jkbOld = "Kyle/botfiles/Kyle.old", botOld = "Kyle/scripts/Kyle.old";
     const std::set<std::string> staleKept = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb",
                                              jkbTxt, "Kyle/scripts",  "Kyle/scripts/Kyle.bot",
                                              botTxt};
-    const std::set<std::string> folderOnly = {"Kyle"}, botfilesOnly = {"Kyle", "Kyle/botfiles"};
     std::set<std::string> botStaleKept = kEarlierTree;
     botStaleKept.insert(botTxt);
     using enum Step;
@@ -62,25 +63,44 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         int nth;
         std::errc error;
         Before before;
-        std::string what; // "create the folder": the message is "Could not <what> <path>[ to <to>]: <reason>"
+        // "create the folder": the message is "Could not <what> <path>[ to|as <to>]: <reason>"
+        std::string what;
         std::string path, to;
         Final jkb, bot;
         std::set<std::string> tree;
+        bool putBack = false; // a final file had been replaced: the message says the pair is back
     } rows[] = {
-        {Exists, 1, E::permission_denied, EarlierBot, "create the folder", "Kyle", "", Old, Old,
-         kEarlierTree},
-        {Exists, 2, E::io_error, EarlierBot, "create the folder", "Kyle/botfiles", "", Old, Old,
-         kEarlierTree},
-        {Exists, 3, E::io_error, EarlierBot, "delete the old working file", jkbTxt, "", Old, Old,
-         kEarlierTree},
-        {Exists, 4, E::io_error, EarlierBot, "create the folder", "Kyle/scripts", "", Old, Old, kEarlierTree},
-        {Exists, 5, E::io_error, EarlierBot, "delete the old working file", botTxt, "", Old, Old,
-         kEarlierTree},
+        {Exists, 1, E::permission_denied, EarlierBot, "look for", "Kyle", "", Old, Old, kEarlierTree},
+        {Exists, 2, E::io_error, EarlierBot, "look for", jkbOld, "", Old, Old, kEarlierTree},
+        {Exists, 3, E::io_error, EarlierBot, "look for", botOld, "", Old, Old, kEarlierTree},
+        {Exists, 4, E::io_error, EarlierBot, "look for", "Kyle/botfiles", "", Old, Old, kEarlierTree},
+        {Exists, 5, E::io_error, EarlierBot, "look for", jkbTxt, "", Old, Old, kEarlierTree},
+        {Exists, 6, E::io_error, EarlierBot, "look for", "Kyle/scripts", "", Old, Old, kEarlierTree},
+        {Exists, 7, E::io_error, EarlierBot, "look for", botTxt, "", Old, Old, kEarlierTree},
+        // The folders this run made go again, as they are empty.
         {MakeFolder, 1, E::permission_denied, Nothing, "create the folder", "Kyle", "", Absent, Absent, {}},
-        {MakeFolder, 2, E::no_space_on_device, Nothing, "create the folder", "Kyle/botfiles", "", Absent,
-         Absent, folderOnly},
-        {MakeFolder, 3, E::read_only_file_system, Nothing, "create the folder", "Kyle/scripts", "", Absent,
-         Absent, botfilesOnly},
+        {MakeFolder,
+         2,
+         E::no_space_on_device,
+         Nothing,
+         "create the folder",
+         "Kyle/botfiles",
+         "",
+         Absent,
+         Absent,
+         {}},
+        {MakeFolder,
+         3,
+         E::read_only_file_system,
+         Nothing,
+         "create the folder",
+         "Kyle/scripts",
+         "",
+         Absent,
+         Absent,
+         {}},
+        {Lock, 1, E::no_lock_available, EarlierBot, "lock the folder", "Kyle", "", Old, Old, kEarlierTree},
+        {Lock, 1, E::no_lock_available, Nothing, "lock the folder", "Kyle", "", Absent, Absent, {}},
         // A stale working file that cannot be deleted stays; nothing this run wrote does.
         {Remove, 1, E::permission_denied, StaleWorkingFiles, "delete the old working file", jkbTxt, "", Old,
          Old, staleKept},
@@ -94,11 +114,22 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         {Flush, 2, E::no_space_on_device, EarlierBot, "save the file", botTxt, "", Old, Old, kEarlierTree},
         {Close, 1, E::io_error, EarlierBot, "save the file", jkbTxt, "", Old, Old, kEarlierTree},
         {Close, 2, E::io_error, EarlierBot, "save the file", botTxt, "", Old, Old, kEarlierTree},
-        {Rename, 1, E::permission_denied, EarlierBot, "rename the file", jkbTxt, "Kyle/botfiles/Kyle.jkb",
-         Old, Old, kEarlierTree},
-        // By design the one mixed state: the personality file is already the new one.
-        {Rename, 2, E::permission_denied, EarlierBot, "rename the file", botTxt, "Kyle/scripts/Kyle.bot", New,
-         Old, kEarlierTree},
+        {Keep, 1, E::too_many_links, EarlierBot, "keep the earlier file", jkb, jkbOld, Old, Old,
+         kEarlierTree},
+        {Keep, 2, E::no_space_on_device, EarlierBot, "keep the earlier file", bot, botOld, Old, Old,
+         kEarlierTree},
+        {Rename, 1, E::permission_denied, EarlierBot, "rename the file", jkbTxt, jkb, Old, Old, kEarlierTree},
+        // The personality file is already the new one: the earlier one goes back.
+        {Rename, 2, E::permission_denied, EarlierBot, "rename the file", botTxt, bot, Old, Old, kEarlierTree,
+         true},
+        {Rename, 2, E::permission_denied, Nothing, "rename the file", botTxt, bot, Absent, Absent, {}, true},
+        // Both files are new, but not surely on the disk: both go back.
+        {SyncFolder, 1, E::io_error, EarlierBot, "save the folder", "Kyle/botfiles", "", Old, Old,
+         kEarlierTree, true},
+        {SyncFolder, 2, E::io_error, EarlierBot, "save the folder", "Kyle/scripts", "", Old, Old,
+         kEarlierTree, true},
+        {SyncFolder, 3, E::io_error, Nothing, "save the folder", "", "", Absent, Absent, {}, true},
+        {SyncFolder, 4, E::io_error, Nothing, "save the folder", "Kyle", "", Absent, Absent, {}, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(stepName(row.step)) + " #" + std::to_string(row.nth));
@@ -108,8 +139,11 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         // This run's working files are gone by the time the user reads the message.
         std::set<std::string> treeWhileShown;
         messages.onShow = [&](const Message&) { treeWhileShown = listTree(root.path()); };
-        expectFailed(faulty, "Could not " + row.what + " " + p(row.path) +
-                                 (row.to.empty() ? "" : " to " + p(row.to)) + ": " + reason(row.error));
+        const std::string joint = row.step == Keep ? " as " : " to ";
+        expectFailed(faulty,
+                     "Could not " + row.what + " " + (row.path.empty() ? root.path().string() : p(row.path)) +
+                         (row.to.empty() ? "" : joint + p(row.to)) + ": " + reason(row.error) +
+                         (row.putBack ? "\r\nThe bot's files are as they were before this Create." : ""));
         expectFinal("Kyle/botfiles/Kyle.jkb", row.jkb, "kyle_road.jkb", "kyle_defaults.jkb");
         expectFinal("Kyle/scripts/Kyle.bot", row.bot, "kyle_road.bot", "kyle_defaults.bot");
         EXPECT_EQ(listTree(root.path()), row.tree);
@@ -190,7 +224,8 @@ TEST_F(CreateFailures, EmptyFolderWhereTheWorkingFileMustBe) {
 TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
     const std::string name(300, 'K');
     EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);
-    EXPECT_EQ(messages.shown, (std::vector{Message{"Could not create the folder " + p(name) + ": " +
+    // The existence test is the step that fails.
+    EXPECT_EQ(messages.shown, (std::vector{Message{"Could not look for " + p(name) + ": " +
                                                        reason(std::errc::filename_too_long),
                                                    Icon::Critical, "Vantrel"}}));
     EXPECT_TRUE(fs::is_empty(root.path()));

@@ -351,7 +351,8 @@ private slots:
         QVERIFY2(shown[0].startsWith("[critical] Vantrel: Could not create the folder "),
                  qPrintable(shown[0]));
         QVERIFY2(shown[0].contains("botfiles"), qPrintable(shown[0]));
-        QCOMPARE(s.written(), QStringList{"Kyle"});
+        // The bot folder it made is empty and goes again.
+        QCOMPARE(s.written(), QStringList{});
     }
 
     void otherOptionsRefusesAnEmptyName() {

@@ -21,6 +21,7 @@ namespace vantrel::hostile {
 namespace {
 
 using test::FaultyFileSystem;
+using test::FsCall;
 using test::readBytes;
 using test::Snapshot;
 using test::snapshot;
@@ -267,9 +268,7 @@ TEST(Hostile, NamesValuesAndFolders) {
             if (before.count(path)) continue;
             EXPECT_NE(c.expect, Expect::Refused) << path << " appeared";
             EXPECT_TRUE(isWithin(path, folder)) << path << " appeared outside the bot folder";
-            if (c.expect == Expect::Failed) {
-                EXPECT_FALSE(bytes) << path << ": a failed run leaves only folders";
-            }
+            EXPECT_NE(c.expect, Expect::Failed) << path << ": a failed run leaves nothing, not even a folder";
         }
         if (c.expect == Expect::Created) {
             const std::string jkb = folder + "/botfiles/" + c.name + ".jkb";
@@ -287,8 +286,9 @@ TEST(Hostile, NamesValuesAndFolders) {
     }
 }
 
-// Every step of a run fails in turn, while an earlier bot of the same name is on the disk. Each
-// final file stays whole: the earlier one, or (once its rename went through) the new one.
+// Every step of a run fails in turn, while an earlier bot of the same name is on the disk. A run
+// that fails leaves the earlier pair exactly as it was, whatever step failed; one that gets through
+// leaves the new pair.
 TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
     const std::errc errors[] = {std::errc::no_space_on_device, std::errc::io_error,
                                 std::errc::read_only_file_system};
@@ -311,41 +311,32 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
             const Outcome run = createBot(BotDefinition::defaults("Kyle"), root, files);
             const Snapshot after = snapshot(scratch.path());
             ASSERT_EQ(run.messages.size(), 1u);
-            if (!files.faulted()) {
+            // The earlier files' second names go once the run is through; one that will not is left
+            // for the next Create to delete, and the run still counts as done.
+            const FsCall& failed = files.calls[std::min<std::size_t>(call, files.calls.size()) - 1];
+            const bool keptFileStays = failed.step == Step::Remove && failed.path.extension() == ".old";
+            if (!files.faulted() || keptFileStays) {
                 EXPECT_EQ(run.result, CreateResult::Created);
-                EXPECT_GT(call, 10); // each earlier call failed: folders, two working files, two renames
-                finished = true;
+                EXPECT_GT(call, 20); // each earlier call failed: folders, lock, two working files, renames
+                finished = !files.faulted();
             } else {
                 EXPECT_EQ(run.result, CreateResult::Failed);
                 EXPECT_EQ(run.messages[0].icon, Icon::Critical);
                 EXPECT_EQ(run.messages[0].text.rfind("Could not ", 0), 0u);
-                EXPECT_TRUE(run.messages[0].text.ends_with(": " + reason)) << run.messages[0].text;
+                EXPECT_NE(run.messages[0].text.find(": " + reason), std::string::npos)
+                    << run.messages[0].text;
+                EXPECT_EQ(after, before);
+                continue;
             }
 
-            std::set<std::string> paths;
-            for (const auto& t : {before, after})
-                for (const auto& [path, bytes] : t)
-                    paths.insert(path);
-            for (const std::string& path : paths) {
-                const auto was = before.find(path);
-                const auto is = after.find(path);
-                const bool final = path.ends_with(".jkb") || path.ends_with(".bot");
-                EXPECT_FALSE(path.ends_with(".txt") && is != after.end()) << path << " left behind";
-                if (!final) continue;
-                ASSERT_NE(was, before.end()) << path;
-                ASSERT_NE(is, after.end()) << path << " is gone";
-                const bool renamed =
-                    std::any_of(files.renamed.begin(), files.renamed.end(), [&](const fs::path& to) {
-                        return to.lexically_relative(scratch.path()).generic_string() == path;
-                    });
-                if (!renamed) {
-                    EXPECT_EQ(is->second, was->second) << path << " changed";
-                } else {
-                    EXPECT_NE(is->second, was->second) << path;
-                    const game::Personality p = game::readPersonality(is->second.value_or(""));
-                    if (path.ends_with(".jkb")) {
-                        EXPECT_EQ(p.generalInt("reflex"), 700);
-                    }
+            for (const auto& [path, bytes] : after) {
+                EXPECT_FALSE(path.ends_with(".txt")) << path << " left behind";
+                EXPECT_TRUE(!path.ends_with(".old") || keptFileStays) << path << " left behind";
+                if (!path.ends_with(".jkb") && !path.ends_with(".bot")) continue;
+                ASSERT_TRUE(before.count(path)) << path;
+                EXPECT_NE(bytes, before.at(path)) << path;
+                if (path.ends_with(".jkb")) {
+                    EXPECT_EQ(game::readPersonality(bytes.value_or("")).generalInt("reflex"), 700);
                 }
             }
         }

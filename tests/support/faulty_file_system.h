@@ -3,11 +3,12 @@
 // fails with a chosen error, without doing its work (a failing write first writes half of its bytes,
 // like a full disk). Every call is logged, so tests can also check what was done and in which order.
 // It can also refuse every change below a folder as a read-only one would, even to root, who writes
-// past any mode.
+// past any mode, and end the process on the spot right after a chosen call, as a crash would.
 
 #include "file_system.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,13 +20,32 @@
 namespace vantrel::test {
 
 // Any stands for a fault only: the Nth call counted over all steps.
-enum class Step { Exists, MakeFolder, Remove, Open, Write, Flush, Close, Rename, Any };
+enum class Step {
+    Exists,
+    MakeFolder,
+    Remove,
+    RemoveFolder,
+    Open,
+    Write,
+    Flush,
+    Close,
+    Rename,
+    Keep,
+    SyncFolder,
+    Lock,
+    Any
+};
+constexpr std::size_t kSteps = static_cast<std::size_t>(Step::Any) + 1;
 
 inline std::string_view stepName(Step s) {
-    constexpr std::array<std::string_view, 9> names = {"exists", "makeFolder", "remove", "open",    "write",
-                                                       "flush",  "close",      "rename", "any step"};
+    constexpr std::array<std::string_view, kSteps> names = {
+        "exists", "makeFolder", "remove", "removeFolder", "open",       "write",   "flush",
+        "close",  "rename",     "keep",   "syncFolder",   "lockFolder", "any step"};
     return names[static_cast<std::size_t>(s)];
 }
+
+// The exit status of a process that crashCallsAfter ended.
+constexpr int kCrashed = 86;
 
 struct FsCall {
     Step step;
@@ -39,6 +59,9 @@ public:
     FaultyFileSystem(Step step, int nth, std::errc error)
         : fault_(Fault{step, nth, error}) {}
 
+    // Ends the process (no clean-up, as a crash) right after the Nth call of any step has done its work.
+    void crashAfter(int nth) { crashAfter_ = nth; }
+
     // Every folder made, file opened, removed or renamed at or below `folder` fails with `error`.
     void denyBelow(std::filesystem::path folder, std::errc error) {
         denied_ = std::move(folder);
@@ -50,15 +73,19 @@ public:
             ec = *e;
             return false;
         }
-        return real_.exists(p, ec);
+        return after(real_.exists(p, ec));
     }
     std::error_code makeFolder(const std::filesystem::path& p) override {
         if (auto e = enter(Step::MakeFolder, p)) return *e;
-        return real_.makeFolder(p);
+        return after(real_.makeFolder(p));
     }
     std::error_code remove(const std::filesystem::path& p) override {
         if (auto e = enter(Step::Remove, p)) return *e;
-        return real_.remove(p);
+        return after(real_.remove(p));
+    }
+    std::error_code removeFolder(const std::filesystem::path& p) override {
+        if (auto e = enter(Step::RemoveFolder, p)) return *e;
+        return after(real_.removeFolder(p));
     }
     std::unique_ptr<OutputFile> open(const std::filesystem::path& p, std::error_code& ec) override {
         if (auto e = enter(Step::Open, p)) {
@@ -66,14 +93,31 @@ public:
             return nullptr;
         }
         auto inner = real_.open(p, ec);
-        if (!inner) return nullptr;
-        return std::make_unique<File>(*this, p, std::move(inner));
+        if (!inner) return after(nullptr);
+        return after(std::make_unique<File>(*this, p, std::move(inner)));
     }
     std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
         if (auto e = enter(Step::Rename, from, to)) return *e;
         const auto ec = real_.rename(from, to);
         if (!ec) renamed.push_back(to);
-        return ec;
+        return after(ec);
+    }
+    std::error_code keep(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (auto e = enter(Step::Keep, from, to)) return *e;
+        return after(real_.keep(from, to));
+    }
+    std::error_code syncFolder(const std::filesystem::path& p) override {
+        if (auto e = enter(Step::SyncFolder, p)) return *e;
+        return after(real_.syncFolder(p));
+    }
+    std::unique_ptr<FolderLock> lockFolder(const std::filesystem::path& p, std::error_code& ec) override {
+        if (auto e = enter(Step::Lock, p)) {
+            ec = *e;
+            return nullptr;
+        }
+        auto inner = real_.lockFolder(p, ec);
+        if (!inner) return after(nullptr);
+        return after(std::make_unique<Lock>(*this, p, std::move(inner)));
     }
 
     // Whether an injected fault or a denial has failed a call.
@@ -100,11 +144,11 @@ private:
                 inner_->write(bytes.substr(0, bytes.size() / 2));
                 return *e;
             }
-            return inner_->write(bytes);
+            return fs_.after(inner_->write(bytes));
         }
         std::error_code flush() override {
             if (auto e = fs_.enter(Step::Flush, path_)) return *e;
-            return inner_->flush();
+            return fs_.after(inner_->flush());
         }
         std::error_code close() override {
             // A failing close still releases the file, as close(2) does.
@@ -112,7 +156,7 @@ private:
                 inner_->close();
                 return *e;
             }
-            return inner_->close();
+            return fs_.after(inner_->close());
         }
 
     private:
@@ -120,6 +164,34 @@ private:
         std::filesystem::path path_;
         std::unique_ptr<OutputFile> inner_;
     };
+
+    class Lock final : public FolderLock {
+    public:
+        Lock(FaultyFileSystem& fs, std::filesystem::path p, std::unique_ptr<FolderLock> inner)
+            : fs_(fs)
+            , path_(std::move(p))
+            , inner_(std::move(inner)) {}
+        // A failing removal still gives the lock up.
+        void removeFolderIfEmpty() override {
+            if (fs_.enter(Step::RemoveFolder, path_)) {
+                inner_.reset();
+                return;
+            }
+            inner_->removeFolderIfEmpty();
+            fs_.after(0);
+        }
+
+    private:
+        FaultyFileSystem& fs_;
+        std::filesystem::path path_;
+        std::unique_ptr<FolderLock> inner_;
+    };
+
+    template <class T> T after(T result) {
+        if (crashAfter_ > 0 && crashAfter_ == counts_[static_cast<std::size_t>(Step::Any)])
+            std::_Exit(kCrashed);
+        return result;
+    }
 
     bool isDenied(const std::filesystem::path& p) const {
         if (denied_.empty() || p.empty()) return false;
@@ -133,8 +205,8 @@ private:
         const int n = ++counts_[static_cast<std::size_t>(s)];
         const int any = ++counts_[static_cast<std::size_t>(Step::Any)];
         // What a read-only folder refuses: new, removed and renamed entries in it.
-        const bool changes =
-            s == Step::MakeFolder || s == Step::Remove || s == Step::Open || s == Step::Rename;
+        const bool changes = s == Step::MakeFolder || s == Step::Remove || s == Step::RemoveFolder ||
+                             s == Step::Open || s == Step::Rename || s == Step::Keep;
         const bool hit = fault_ && (fault_->step == Step::Any ? fault_->nth == any
                                                               : fault_->step == s && fault_->nth == n);
         const auto fail = [this](std::errc e) {
@@ -148,7 +220,8 @@ private:
 
     RealFileSystem real_;
     std::optional<Fault> fault_;
-    std::array<int, 9> counts_{}; // calls of each step; at Any, of all
+    std::array<int, kSteps> counts_{}; // calls of each step; at Any, of all
+    int crashAfter_ = 0;
     std::filesystem::path denied_;
     std::errc deniedWith_{};
     bool faulted_ = false;
