@@ -167,7 +167,8 @@ public:
         if (!unfinished) return false;
         for (const auto& [f, kept] : {std::pair{&jkb, *keptJkb}, std::pair{&bot, *keptBot}}) {
             if (!kept) continue;
-            if (*unfinished ? !rename(f->kept, f->final) : !remove(f->kept, "Could not delete the old file "))
+            if (*unfinished ? !ok(putBack(*f), "Could not put back the earlier file " + shown(f->final))
+                            : !remove(f->kept, "Could not delete the old file "))
                 return false;
             if (!syncFolder(f->final.parent_path())) return false;
         }
@@ -248,20 +249,20 @@ public:
     Message undo() {
         done_ = true;
         Message m = failure.value_or(critical("Could not create the bot."));
-        bool putBack = false;
+        bool replacedAny = false;
         std::string notBack;
         for (FinalFile* f : finals_) {
             if (!f->replaced) {
                 if (f->haveKept) files_.remove(f->kept);
                 continue;
             }
-            putBack = true;
-            const auto ec = f->haveKept ? files_.rename(f->kept, f->final) : files_.remove(f->final);
+            replacedAny = true;
+            const auto ec = f->haveKept ? putBack(*f) : files_.remove(f->final);
             if (!ec) continue;
             notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back (" + ec.message() +
                        (f->haveKept ? "); it is kept as " + shown(f->kept) + "." : ").");
         }
-        if (putBack) {
+        if (replacedAny) {
             for (FinalFile* f : finals_)
                 files_.syncFolder(f->final.parent_path());
             m.text += notBack.empty() ? "\r\nThe bot's files are as they were before this Create." : notBack;
@@ -290,6 +291,15 @@ private:
             ok(e.code(), "Could not look for " + shown(shownAs.empty() ? p : shownAs));
             return std::nullopt;
         }
+    }
+
+    // The kept file becomes the final file again. Where the two are still one file (a run that
+    // stopped before its rename), rename(2) leaves both names, so the second one is deleted.
+    std::error_code putBack(const FinalFile& f) {
+        if (auto ec = files_.rename(f.kept, f.final)) return ec;
+        std::error_code ec;
+        if (files_.exists(f.kept, ec) && !ec) ec = files_.remove(f.kept);
+        return ec;
     }
 
     bool remove(const fs::path& p, const std::string& what) { return ok(files_.remove(p), what + shown(p)); }

@@ -285,6 +285,32 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
     EXPECT_EQ(f[indexOf(f, Step::Rename, botWork)].to, at("Kyle/scripts/Kyle.bot"));
 }
 
+// A new folder or a rename is on the disk only once its folder is synced: each is, before "OK!".
+TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "second run" : "first run");
+        std::size_t callsWhenShown = 0;
+        messages.onShow = [&](const Message&) { callsWhenShown = files.calls.size(); };
+        files.calls.clear();
+        messages.shown.clear();
+        ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
+        const auto& c = files.calls;
+        std::size_t changes = 0;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            if (c[i].step != Step::MakeFolder && c[i].step != Step::Rename) continue;
+            ++changes;
+            const fs::path folder = (c[i].step == Step::Rename ? c[i].to : c[i].path).parent_path();
+            const auto synced =
+                std::find_if(c.begin() + static_cast<std::ptrdiff_t>(i), c.end(),
+                             [&](const FsCall& s) { return s.step == Step::SyncFolder && s.path == folder; });
+            ASSERT_NE(synced, c.end())
+                << stepName(c[i].step) << " " << c[i].path << ": " << folder << " never synced";
+            EXPECT_LT(static_cast<std::size_t>(synced - c.begin()), callsWhenShown);
+        }
+        EXPECT_EQ(changes, again ? 2u : 5u); // three folders and two renames, then the renames alone
+    }
+}
+
 TEST_F(CreateFixture, NamesAreUsedAsTyped) {
     for (const std::string name : {"Dark Jedi", " Kyle ", "...", "Zo\u00eb \u20ac"}) {
         SCOPED_TRACE(name);

@@ -221,6 +221,21 @@ TEST_F(CreateFailures, EmptyFolderWhereTheWorkingFileMustBe) {
     expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
 }
 
+// The folder fits, the file names in it do not: the first existence test of a file fails, not a
+// deletion of a file that is not there, and the folders this run made go again.
+TEST_F(CreateFailures, NameThatFitsAFolderButNoFile) {
+    for (const std::size_t length : {252, 255}) {
+        const std::string name(length, 'K');
+        messages.shown.clear();
+        EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);
+        EXPECT_EQ(messages.shown,
+                  (std::vector{Message{"Could not look for " + p(name + "/botfiles/" + name + ".txt") + ": " +
+                                           reason(std::errc::filename_too_long),
+                                       Icon::Critical, "Vantrel"}}));
+        EXPECT_TRUE(fs::is_empty(root.path()));
+    }
+}
+
 TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
     const std::string name(300, 'K');
     EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);

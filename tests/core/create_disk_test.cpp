@@ -1,0 +1,282 @@
+// Create on the real file system, as an attacker or an unlucky user meets it: links at every path
+// the command writes, a final file that cannot be replaced, a second Create of the same bot in
+// another process, and a process that dies at any moment of a run.
+
+#include "create_test_support.h"
+
+#include <chrono>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace vantrel::test {
+namespace {
+
+const std::set<std::string> kPairTree = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb", "Kyle/scripts",
+                                         "Kyle/scripts/Kyle.bot"};
+
+enum class Pair { Earlier, New, Mixed, Other };
+
+class CreateOnDisk : public CreateFixture {
+protected:
+    // The earlier bot (the designed defaults) on the disk; the runs under test write the typical road.
+    void earlierBot() {
+        fs::remove_all(at("Kyle"));
+        RealFileSystem real;
+        ASSERT_EQ(create(kyleDefaults(), real), CreateResult::Created);
+        messages.shown.clear();
+    }
+
+    // Which bot each final file holds; a missing or partial file is Other.
+    Pair pairOnDisk() const {
+        const auto which = [&](const char* path, const char* earlier, const char* fresh) {
+            if (fs::symlink_status(at(path)).type() != fs::file_type::regular) return 0;
+            const std::string bytes = read(path);
+            return bytes == fixture(earlier) ? 1 : bytes == fixture(fresh) ? 2 : 0;
+        };
+        const int jkb = which("Kyle/botfiles/Kyle.jkb", "kyle_defaults.jkb", "kyle_road.jkb");
+        const int bot = which("Kyle/scripts/Kyle.bot", "kyle_defaults.bot", "kyle_road.bot");
+        if (jkb == 1 && bot == 1) return Pair::Earlier;
+        if (jkb == 2 && bot == 2) return Pair::New;
+        if (jkb == 2 && bot == 1) return Pair::Mixed;
+        return Pair::Other;
+    }
+
+    std::string p(const std::string& relative) const { return at(relative).string(); }
+};
+
+TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
+    const char* places[] = {"Kyle/botfiles/Kyle.txt", "Kyle/scripts/Kyle.txt",  "Kyle/botfiles/Kyle.jkb",
+                            "Kyle/scripts/Kyle.bot",  "Kyle/botfiles/Kyle.old", "Kyle/scripts/Kyle.old"};
+    for (const char* place : places)
+        for (const bool dangling : {true, false}) {
+            SCOPED_TRACE(std::string(place) + (dangling ? ", dangling link" : ", link to a file"));
+            earlierBot();
+            TempFolder outside;
+            const fs::path target = outside.path() / "target";
+            if (!dangling) writeBytes(target, "not Vantrel's");
+            fs::remove(at(place));
+            fs::create_symlink(target, at(place));
+
+            EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+            EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+            EXPECT_EQ(pairOnDisk(), Pair::New); // regular files, not links
+            EXPECT_EQ(listTree(root.path()), kPairTree);
+            if (dangling)
+                EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+            else
+                EXPECT_EQ(readBytes(target), "not Vantrel's");
+            EXPECT_EQ(listTree(outside.path()),
+                      dangling ? std::set<std::string>{} : std::set<std::string>{"target"});
+        }
+}
+
+TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
+    TempFolder elsewhere;
+    fs::create_directories(elsewhere.path() / "bf");
+    fs::create_directories(at("Kyle"));
+    fs::create_directory_symlink(elsewhere.path() / "bf", at("Kyle/botfiles"));
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_TRUE(fs::is_symlink(at("Kyle/botfiles")));
+    EXPECT_EQ(readBytes(elsewhere.path() / "bf" / "Kyle.jkb"), fixture("kyle_road.jkb"));
+    EXPECT_EQ(listTree(elsewhere.path()), (std::set<std::string>{"bf", "bf/Kyle.jkb"}));
+
+    // A link where a folder must be that leads nowhere is no folder: nothing is made through it.
+    fs::remove_all(at("Kyle"));
+    fs::create_directories(at("Kyle"));
+    fs::create_symlink(elsewhere.path() / "none", at("Kyle/scripts"));
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(
+        messages.shown[0].text.starts_with("Could not create the folder " + p("Kyle/scripts") + ": "));
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "none"));
+    EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/scripts"}));
+}
+
+#ifndef _WIN32
+
+// Sets or clears the immutable attribute, which stops even root from replacing the file. False where
+// the process or the file system cannot.
+bool setImmutable(const fs::path& p, bool on) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(CreateOnDisk, AnUnchangeableRosterFilePutsTheEarlierPairBack) {
+    earlierBot();
+    const Snapshot before = snapshot(root.path());
+    RealFileSystem real;
+    FaultyFileSystem refusesRename(Step::Rename, 2, std::errc::operation_not_permitted);
+    const bool immutable = setImmutable(at("Kyle/scripts/Kyle.bot"), true);
+    EXPECT_EQ(create(kyleRoad(), immutable ? static_cast<FileSystem&>(real) : refusesRename),
+              CreateResult::Failed);
+    if (immutable) {
+        ASSERT_TRUE(setImmutable(at("Kyle/scripts/Kyle.bot"), false));
+    }
+    EXPECT_EQ(messages.shown, (std::vector{Message{"Could not rename the file " + p("Kyle/scripts/Kyle.txt") +
+                                                       " to " + p("Kyle/scripts/Kyle.bot") +
+                                                       ": Operation not permitted\r\nThe bot's files are as "
+                                                       "they were before this Create.",
+                                                   Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(snapshot(root.path()), before);
+}
+
+TEST_F(CreateOnDisk, ASecondCreateOfTheSameBotWaitsForTheFirstThenGivesUp) {
+    earlierBot();
+    const Snapshot before = snapshot(root.path());
+    RealFileSystem real;
+    std::error_code ec;
+    auto held = real.lockFolder(at("Kyle"), ec); // another Create at work
+    ASSERT_TRUE(held) << ec.message();
+    TestBotSource source(kyleRoad());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(CreateBot(source,
+                        {messages, files, root.path(), std::string(kContact), std::chrono::milliseconds(60)}),
+              CreateResult::Failed);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(60));
+    EXPECT_EQ(
+        messages.shown,
+        (std::vector{Message{"Another Create of Kyle is running. Create the bot again when it has ended.",
+                             Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(snapshot(root.path()), before);
+
+    // When the other ends while this one waits, this one goes on.
+    messages.shown.clear();
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held.reset();
+    });
+    EXPECT_EQ(
+        CreateBot(source, {messages, files, root.path(), std::string(kContact), std::chrono::seconds(10)}),
+        CreateResult::Created);
+    other.join();
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+}
+
+// Runs `run` in a child process; returns its exit status, or -1 when it did not exit.
+template <class Run> int inChild(Run run) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(run());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(CreateOnDisk, TwoProcessesCreatingTheSameBotTakeTurns) {
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round % 2)
+            earlierBot();
+        else
+            fs::remove_all(at("Kyle"));
+        int go[2], told[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(told), 0);
+        pid_t pids[2];
+        for (int i = 0; i < 2; ++i) {
+            pids[i] = ::fork();
+            if (pids[i] == 0) {
+                char c;
+                ::close(go[1]);
+                if (::read(go[0], &c, 1) != 1) ::_exit(2);
+                RecordingMessages shown;
+                RealFileSystem real;
+                TestBotSource source(i == 0 ? kyleDefaults() : kyleRoad());
+                const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact)}) ==
+                                    CreateResult::Created &&
+                                shown.shown == onlyOk("Kyle");
+                const char answer = static_cast<char>((ok ? 'A' : 'a') + i);
+                ::_exit(::write(told[1], &answer, 1) == 1 ? 0 : 2);
+            }
+        }
+        ::close(go[0]);
+        ::close(told[1]);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2); // both start at once
+        ::close(go[1]);
+        std::string answers;
+        char answer;
+        while (answers.size() < 2 && ::read(told[0], &answer, 1) == 1)
+            answers += answer;
+        ::close(told[0]);
+        for (const pid_t pid : pids)
+            ::waitpid(pid, nullptr, 0);
+        std::sort(answers.begin(), answers.end());
+        // Both said "OK!": the second waited for the first and wrote its whole pair after it.
+        EXPECT_EQ(answers, "AB");
+        const Pair pair = pairOnDisk();
+        EXPECT_TRUE(pair == Pair::Earlier || pair == Pair::New) << static_cast<int>(pair);
+        EXPECT_EQ(listTree(root.path()), kPairTree);
+    }
+}
+
+TEST_F(CreateOnDisk, ACrashAnywhereLeavesWholeFilesAndTheNextCreateMendsThem) {
+    // One clean run gives the calls a run makes, and where its two renames are.
+    earlierBot();
+    FaultyFileSystem counting;
+    ASSERT_EQ(create(kyleRoad(), counting), CreateResult::Created);
+    const auto& calls = counting.calls;
+    const auto renameOf = [&](const char* to) {
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].step == Step::Rename && calls[i].to == at(to)) return static_cast<int>(i) + 1;
+        return 0;
+    };
+    const int jkbRenamed = renameOf("Kyle/botfiles/Kyle.jkb"), botRenamed = renameOf("Kyle/scripts/Kyle.bot");
+    ASSERT_GT(jkbRenamed, 0);
+    ASSERT_GT(botRenamed, jkbRenamed);
+
+    for (int call = 1; call <= static_cast<int>(calls.size()); ++call) {
+        SCOPED_TRACE("killed after call " + std::to_string(call) + ", " +
+                     std::string(stepName(calls[static_cast<std::size_t>(call) - 1].step)));
+        earlierBot();
+        const int status = inChild([&] {
+            FaultyFileSystem dies;
+            dies.crashAfter(call);
+            RecordingMessages shown;
+            TestBotSource source(kyleRoad());
+            CreateBot(source, {shown, dies, root.path(), std::string(kContact)});
+            return 0;
+        });
+        ASSERT_EQ(status, kCrashed);
+        // Each final file is whole; only between the two renames is the pair mixed.
+        const Pair pair = pairOnDisk();
+        if (call < jkbRenamed)
+            EXPECT_EQ(pair, Pair::Earlier);
+        else if (call < botRenamed)
+            EXPECT_EQ(pair, Pair::Mixed);
+        else
+            EXPECT_EQ(pair, Pair::New);
+
+        if (pair == Pair::Mixed) {
+            // A next Create that fails still leaves a pair: the earlier one, mended.
+            FaultyFileSystem failing(Step::Rename, 2, std::errc::io_error);
+            EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
+            EXPECT_EQ(pairOnDisk(), Pair::Earlier);
+            messages.shown.clear();
+        }
+        EXPECT_EQ(create(kyleRoad()), CreateResult::Created);
+        EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+        EXPECT_EQ(pairOnDisk(), Pair::New);
+        EXPECT_EQ(listTree(root.path()), kPairTree); // no working file, no second name
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace vantrel::test
