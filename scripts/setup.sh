@@ -55,7 +55,7 @@ apt_get() {
     [ "$status" -eq 0 ] && return 0
     if grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$out" &&
       [ "$waited" -lt 900 ]; then
-      [ "$waited" -eq 0 ] && echo "Waiting for another package manager to finish (apt lock)..."
+      [ "$waited" -eq 0 ] && echo "Another package manager holds the apt lock; waiting for it..."
       sleep 5
       waited=$((waited + 5))
       continue
@@ -66,6 +66,6 @@ apt_get() {
   done
 }
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} (waiting first if another package manager holds the apt lock)"
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends "${missing[@]}"
