@@ -6,7 +6,9 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+// Nothing is kept between runs, so an exception here has nothing to lose: it ends the program with
+// its message.
+int main(int argc, char* argv[]) { // NOLINT(bugprone-exception-escape)
     QApplication app(argc, argv);
     vantrel::ui::applyLook(app);
     vantrel::ui::MessageBoxes messages;

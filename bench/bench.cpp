@@ -37,7 +37,7 @@ void showAndPaint(QWidget& w) {
 }
 
 fs::path freshFolder(const char* name) {
-    const fs::path p = fs::temp_directory_path() / name;
+    fs::path p = fs::temp_directory_path() / name;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -81,8 +81,11 @@ QFont baseFont() {
 } // namespace
 
 void applyLook(QApplication& app) {
+    // The application takes the style and deletes it; the analyser cannot see that.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     app.setStyle(new VantrelStyle);
     app.setFont(baseFont());
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 } // namespace vantrel::ui

@@ -233,7 +233,7 @@ private slots:
 
         const QString enterAll = describe(Icon::None, "Vantrel", "Enter all values!");
         const auto critical = [](const QString& text) { return describe(Icon::Critical, "Vantrel", text); };
-        const auto named = [](const QString& name, Steps more = {}) {
+        const auto named = [](const QString& name, const Steps& more = {}) {
             return Steps([name, more](Session& s) {
                 s.nameBot(name);
                 if (more) more(s);
