@@ -2,15 +2,16 @@
 # Builds the libFuzzer targets with clang and runs each for a bounded time (default 60 s each) on a
 # scratch copy of its seed corpus, so fuzz/corpus stays small. Exits non-zero on the first crash;
 # the input that crashed is kept in build-fuzz/artifacts/.
-# Usage: scripts/fuzz.sh [seconds]
+# Usage: scripts/fuzz.sh [seconds] [extra cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
 build=build-fuzz
 bash scripts/setup.sh fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTREL_FUZZ=ON -DVANTREL_UI=OFF -DVANTREL_TESTS=OFF >/dev/null
+  -DVANTREL_FUZZ=ON -DVANTREL_UI=OFF -DVANTREL_TESTS=OFF "$@" >/dev/null
 cmake --build "$build" --target fuzz_writers fuzz_create
 
 artifacts="$build/artifacts"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
-# Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive
+# Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive,
+#   format
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -12,6 +13,8 @@ declare -A sets=(
   [test]="libgtest-dev xvfb xauth xdotool x11-utils imagemagick"
   [bench]="libbenchmark-dev"
   [fuzz]="clang libclang-rt-14-dev"
+  # The formatter the code is kept in, for the CI's check.
+  [format]="clang-format-14 git"
   [screenshots]="xvfb xauth"
   # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks.
   [package]="git desktop-file-utils appstream"
