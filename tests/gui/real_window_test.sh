@@ -17,7 +17,7 @@ if [ "${3:-}" != "--inside" ]; then
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
   if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh installs them)"
+    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh test installs them)"
     exit 77
   fi
   runtime=$(mktemp -d)
