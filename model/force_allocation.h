@@ -63,6 +63,11 @@ constexpr std::size_t index(ForcePower p) {
     return static_cast<std::size_t>(p);
 }
 
+// The position of a group in kPowerGroups.
+constexpr std::size_t index(PowerGroup g) {
+    return static_cast<std::size_t>(g);
+}
+
 struct PowerGroupInfo {
     PowerGroup group;
     std::string_view frame;   // "Frame5"

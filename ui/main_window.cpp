@@ -164,8 +164,8 @@ void MainWindow::buildForceGroup() {
 
     std::array<int, 4> rowInGroup{};
     for (const ForcePowerInfo& power : kForcePowers) {
-        auto* group = groups[static_cast<std::size_t>(power.group)];
-        const int top = 240 * ++rowInGroup[static_cast<std::size_t>(power.group)];
+        auto* group = groups[index(power.group)];
+        const int top = 240 * ++rowInGroup[index(power.group)];
         // Each row is its own container, so its options form one exclusive group of their own.
         auto* row = placed(new QWidget(group), power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
         QPalette rp = row->palette();
