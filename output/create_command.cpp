@@ -1,8 +1,10 @@
 #include "create_command.h"
 
+#include "game_check.h"
 #include "personality_file.h"
 #include "roster_entry.h"
 #include "windows1252.h"
+#include "written_fields.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,36 +40,6 @@ bool isSafeName(std::string_view name) {
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
-}
-
-// A written field, the caption the window shows for it, and where its bytes go.
-struct Field {
-    std::string_view caption;
-    const std::string* typed;
-    std::string* written;
-};
-
-// Every field the two files hold, in the order they appear in them.
-std::vector<Field> writtenFields(const BotDefinition& d, BotDefinition& w) {
-    const OtherOptions& o = d.other;
-    OtherOptions& wo = w.other;
-    std::vector<Field> f{{"Bot name", &d.botName, &w.botName}};
-    for (std::size_t i = 0; i < kGeneralParameters.size(); ++i)
-        f.push_back({kGeneralParameters[i].caption, &d.general[i], &w.general[i]});
-    for (std::size_t i = 0; i < kWeaponWeights.size(); ++i)
-        f.push_back({kWeaponWeights[i].caption, &d.weapons[i], &w.weapons[i]});
-    f.insert(f.end(), {{"Bot path", &o.botPath, &wo.botPath},
-                       {"Sabre Color", &o.saberColourNumber, &wo.saberColourNumber},
-                       {"Model", &o.model, &wo.model},
-                       {"Name", &o.botNameCredit, &wo.botNameCredit},
-                       {"Created by", &o.creatorName, &wo.creatorName},
-                       {"E-mail", &o.creatorEmail, &wo.creatorEmail},
-                       {"ICQ", &o.creatorIcq, &wo.creatorIcq},
-                       {"About bot", &o.comment, &wo.comment},
-                       {"Emotional attachment...", &o.attachmentList, &wo.attachmentList}});
-    for (std::size_t i = 0; i < kChatGroups.size(); ++i)
-        f.push_back({kChatGroups[i].caption, &o.chat[i], &wo.chat[i]});
-    return f;
 }
 
 Message unwritable(std::string_view caption, std::string bad) {
@@ -363,6 +335,7 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     const std::string personality = writePersonalityFile(written, *contact);
     d.force = written.force; // the writer's clearing of a disabled side group stays in the bot
     const std::string roster = writeRosterEntry(written);
+    if (auto m = gameMisreads(written, personality, roster)) return refuse(*m);
 
     const fs::path name = utf8Path(d.botName);
     const fs::path folder = ctx.outputRoot / name;

@@ -192,6 +192,13 @@ TEST_F(CreateFixture, PointsOfExactlyZeroAndSpacesPass) {
     d.other.characterChoice = " ";
     d.general[0] = " ";
     d.weapons[0] = " ";
+    // The checks take the spaces as content; the game reads a blank roster value as no value at all.
+    EXPECT_EQ(create(d), CreateResult::Refused);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind("The game would read \"Sabre Color\" as \"<NULL>\"", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(root.path()));
+    messages.shown.clear();
+    d.other.saberColourNumber = "0";
     EXPECT_EQ(create(d), CreateResult::Created);
     EXPECT_EQ(messages.shown, onlyOk("Kyle"));
 }
@@ -315,7 +322,10 @@ TEST_F(CreateFixture, NamesAreUsedAsTyped) {
     for (const std::string name : {"Dark Jedi", " Kyle ", "...", "Zo\u00eb \u20ac"}) {
         SCOPED_TRACE(name);
         messages.shown.clear();
-        EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Created);
+        BotDefinition d = BotDefinition::defaults(name);
+        // The game opens no path holding "..", so "..." needs a bot path of its own.
+        if (name == "...") d.other.botPath = "/botfiles/dots.jkb";
+        EXPECT_EQ(create(d), CreateResult::Created);
         EXPECT_EQ(messages.shown, onlyOk(name));
         const fs::path folder = root.path() / fs::path(std::u8string(name.begin(), name.end()));
         const auto file = [&](const char* sub, const char* ext) {

@@ -221,29 +221,29 @@ TEST_F(CreateFailures, EmptyFolderWhereTheWorkingFileMustBe) {
     expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
 }
 
-// The folder fits, the file names in it do not: the first existence test of a file fails, not a
-// deletion of a file that is not there, and the folders this run made go again.
+// Names too long for the file system are far too long for the game's roster file name ("scripts/" +
+// name + ".bot" in 128 bytes): refused before the disk is touched.
 TEST_F(CreateFailures, NameThatFitsAFolderButNoFile) {
     for (const std::size_t length : {252, 255}) {
         const std::string name(length, 'K');
         messages.shown.clear();
-        EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);
-        EXPECT_EQ(messages.shown,
-                  (std::vector{Message{"Could not look for " + p(name + "/botfiles/" + name + ".txt") + ": " +
-                                           reason(std::errc::filename_too_long),
-                                       Icon::Critical, "Vantrel"}}));
+        EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Refused);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(
+            messages.shown[0].text.rfind("\"Bot name\" is " + std::to_string(length) + " bytes long;", 0),
+            0u);
         EXPECT_TRUE(fs::is_empty(root.path()));
     }
 }
 
 TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
     const std::string name(300, 'K');
-    EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Failed);
-    // The existence test is the step that fails.
-    EXPECT_EQ(messages.shown, (std::vector{Message{"Could not look for " + p(name) + ": " +
-                                                       reason(std::errc::filename_too_long),
-                                                   Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Refused);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, Icon::Critical);
+    EXPECT_EQ(messages.shown[0].text.rfind("\"Bot name\" is 300 bytes long;", 0), 0u);
     EXPECT_TRUE(fs::is_empty(root.path()));
+    EXPECT_TRUE(files.calls.empty());
 }
 
 } // namespace

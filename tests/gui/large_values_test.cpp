@@ -1,8 +1,10 @@
-// Very large values go through the windows and the writer without a hang: an 8 MiB chat text and
-// a 1 MiB general parameter end up in the personality file unchanged.
+// Values the game would not read as typed, through the windows: very large pastes go through without
+// a hang and, like a chat line the game misreads, end in the critical message with no file written.
 
 #include "gui_support.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 
 using namespace vantrel;
@@ -13,7 +15,7 @@ class LargeValuesTest : public QObject {
 private slots:
     void initTestCase() { useProgramLook(); }
 
-    void hugeChatAndParameterAreWrittenWhole() {
+    void hugeChatAndParameterAreRefusedWithoutFiles() {
         Session s;
         QVERIFY(s.showActive());
         s.nameBot(QStringLiteral("Kyle"));
@@ -33,14 +35,61 @@ private slots:
 
         click(&s.window(), QStringLiteral("Command18"));
         QCOMPARE(s.messages.shown.size(), std::size_t(1));
-        QCOMPARE(s.messages.shown.back().icon, Icon::Information);
+        QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
+        QVERIFY2(s.messages.shown.back().text.starts_with("The personality file would be "),
+                 s.messages.shown.back().text.c_str());
+        QCOMPARE(s.written(), QStringList());
+    }
 
-        const std::string file = s.bytes("Kyle/botfiles/Kyle.jkb");
-        std::string expectedChat;
-        for (const char c : chat.toStdString())
-            c == '\n' ? expectedChat += "\r\n" : expectedChat += c;
-        QVERIFY(file.find("Died\r\n{\r\n" + expectedChat + "\r\n}\r\n") != std::string::npos);
-        QVERIFY(file.find("\treflex\t" + reflex.toStdString() + "\r\n") != std::string::npos);
+    // A closing brace typed into a chat line would end its group early in the game.
+    void chatWithBraceIsRefused() {
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot(QStringLiteral("Kyle"));
+        ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+        QVERIFY(activate(form2));
+        auto* hatred = control(form2, QStringLiteral("Text4"));
+        click(hatred);
+        QTest::keyClick(hatred, Qt::Key_A, Qt::ControlModifier);
+        type(hatred, QStringLiteral("Ha ha :}"));
+        click(&s.window(), QStringLiteral("Command18"));
+        QCOMPARE(s.messages.shown.size(), std::size_t(1));
+        QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
+        QCOMPARE(QString::fromStdString(s.messages.shown.back().text),
+                 QStringLiteral(
+                     "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the chat group "
+                     "and would never say this line or the lines after it. Remove it (or pair it with "
+                     "a \"{\" before it) and create the bot again."));
+        QCOMPARE(s.written(), QStringList());
+    }
+
+    // 9,000 bytes pasted into one chat box: the game would turn chat off for the bot.
+    void chatPasteOverTheChatLimitIsRefused() {
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot(QStringLiteral("Kyle"));
+        ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+        QVERIFY(activate(form2));
+        QString paste;
+        for (int i = 0; i < 100; ++i)
+            paste += QString(88, QLatin1Char('a' + i % 26)) + QStringLiteral("\n");
+        QCOMPARE(paste.size(), 8900);
+        paste += QString(100, QLatin1Char('z'));
+        QApplication::clipboard()->setText(paste);
+        auto* died = control(form2, QStringLiteral("Text1"));
+        click(died);
+        QTest::keyClick(died, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(died, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(control<QPlainTextEdit>(form2, QStringLiteral("Text1"))->toPlainText(), paste);
+
+        click(&s.window(), QStringLiteral("Command18"));
+        QCOMPARE(s.messages.shown.size(), std::size_t(1));
+        QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
+        const std::string& text = s.messages.shown.back().text;
+        QVERIFY2(text.starts_with("The chat section of the personality file would be "), text.c_str());
+        QVERIFY2(text.find("(the longest is \"Say when you die...\", 9100 bytes)") != std::string::npos,
+                 text.c_str());
+        QCOMPARE(s.written(), QStringList());
     }
 };
 

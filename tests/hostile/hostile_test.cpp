@@ -93,7 +93,6 @@ std::string longName(std::size_t n, char c) {
 }
 
 const std::string kNotFolder = "cannot be a folder name";
-const std::string kTooLong = "File name too long";
 
 std::vector<Case> cases() {
     return {
@@ -121,11 +120,20 @@ std::vector<Case> cases() {
         {"empty name", "", Expect::Refused, "Enter bot name!"},
 
         {"characters Windows forbids", "a<b>c:d|e?f*g", Expect::Created, ""},
-        {"double quotes", "Say \"hi\"", Expect::Created, ""},
+        // The game cannot read these back as typed.
+        {"double quotes", "Say \"hi\"", Expect::Refused, "\"Bot name\" holds a double quote"},
+        {"semicolon", "a;b", Expect::Refused, "\"Bot name\" holds \";\""},
+        {"trailing dots: the bot path holds \"..\"", "Kyle...", Expect::Refused, "\"Bot path\" holds \"..\""},
+        {"three dots", "...", Expect::Refused, "\"Bot path\" holds \"..\""},
+        {"116 bytes: the game's roster file name overflows", longName(116, 'a'), Expect::Refused,
+         "\"Bot name\" is 116 bytes long"},
+        {"252 bytes", longName(252, 'b'), Expect::Refused, "\"Bot name\" is 252 bytes long"},
+        {"255 bytes", longName(255, 'c'), Expect::Refused, "\"Bot name\" is 255 bytes long"},
+        {"256 bytes", longName(256, 'd'), Expect::Refused, "\"Bot name\" is 256 bytes long"},
+        {"4096 bytes", longName(4096, 'e'), Expect::Refused, "\"Bot name\" is 4096 bytes long"},
+
         {"trailing spaces", "Kyle  ", Expect::Created, ""},
-        {"trailing dots", "Kyle...", Expect::Created, ""},
         {"leading space", " Kyle", Expect::Created, ""},
-        {"three dots", "...", Expect::Created, ""},
         {"device name", "CON", Expect::Created, ""},
         {"format marks", "%s%n%x", Expect::Created, ""},
         {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Created, ""},
@@ -133,7 +141,7 @@ std::vector<Case> cases() {
          "\xE2\x82\xAC"
          "uro",
          Expect::Created, ""},
-        {"251 bytes, longest that fits", longName(251, 'a'), Expect::Created, ""},
+        {"115 bytes, longest the game takes", longName(115, 'a'), Expect::Created, ""},
         {"existing folder of other files",
          "Stuff",
          Expect::Created,
@@ -162,10 +170,6 @@ std::vector<Case> cases() {
              writeBytes(root / "Nova" / "botfiles" / "Nova.txt", "half a file");
          }},
 
-        {"252 bytes: working file name too long", longName(252, 'b'), Expect::Failed, kTooLong},
-        {"255 bytes", longName(255, 'c'), Expect::Failed, kTooLong},
-        {"256 bytes: folder name too long", longName(256, 'd'), Expect::Failed, kTooLong},
-        {"4096 bytes", longName(4096, 'e'), Expect::Failed, kTooLong},
         {"name of an existing file",
          "notes",
          Expect::Failed,
@@ -343,26 +347,29 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
     }
 }
 
-// Very long values go through without a hang; the game itself would refuse such a file or its chat.
+// Very long values are refused at once, and nothing is written: the game would refuse such a file or
+// turn its chat off.
 TEST(Hostile, HugeValues) {
     TempFolder scratch;
     BotDefinition d = BotDefinition::defaults("Big");
     d.other.chat[0] = std::string(8 << 20, 'x');
     d.general[0] = std::string(1 << 20, '7');
-    ASSERT_EQ(createReal(d, scratch.path()).result, CreateResult::Created);
-    const fs::path big = scratch.path() / "Big" / "botfiles" / "Big.jkb";
-    ASSERT_TRUE(fs::is_regular_file(big));
-    const std::string jkb = readBytes(big);
-    EXPECT_GT(jkb.size(), (8u << 20) + (1u << 20));
-    EXPECT_FALSE(game::readPersonality(jkb).loaded);
+    Outcome run = createReal(d, scratch.path());
+    ASSERT_EQ(run.result, CreateResult::Refused);
+    ASSERT_EQ(run.messages.size(), 1u);
+    const std::string& text = run.messages[0].text;
+    EXPECT_EQ(text.rfind("The personality file would be ", 0), 0u) << text;
+    EXPECT_TRUE(
+        text.ends_with(" bytes or more, and the bot would have no personality at all. Shorten \"Say when "
+                       "you die...\" (8388608 bytes) and create the bot again."))
+        << text;
 
     BotDefinition chatty = BotDefinition::defaults("Chatty");
     chatty.other.chat[8] = std::string(game::kChatLimit, 'y');
-    ASSERT_EQ(createReal(chatty, scratch.path()).result, CreateResult::Created);
-    const game::Personality p =
-        game::readPersonality(readBytes(scratch.path() / "Chatty" / "botfiles" / "Chatty.jkb"));
-    EXPECT_TRUE(p.loaded);
-    EXPECT_FALSE(p.chatRead);
+    run = createReal(chatty, scratch.path());
+    ASSERT_EQ(run.result, CreateResult::Refused);
+    EXPECT_EQ(run.messages.at(0).text.rfind("The chat section of the personality file would be", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace vantrel::game {
 
@@ -66,7 +64,8 @@ std::vector<Attachment> parseAttachments(std::string_view b) {
         Attachment a;
         a.name = word();
         skipGap();
-        a.level = asInt(word());
+        a.levelText = word();
+        a.level = asInt(a.levelText);
         out.push_back(std::move(a));
     }
     return out;
@@ -120,24 +119,29 @@ std::string_view visibleText(std::string_view bytes) {
     return bytes.substr(0, bytes.find('\0'));
 }
 
-std::optional<std::string> findBlock(std::string_view text, std::string_view name) {
+std::optional<std::size_t> findBlockName(std::string_view text, std::string_view name) {
     if (name.empty()) return std::nullopt;
     for (std::size_t p = text.find(name); p != std::string_view::npos; p = text.find(name, p + 1)) {
         const std::size_t end = p + name.size();
         if (p == 0 || text[p - 1] != '\n' || end + 2 >= text.size() || text[end + 2] != '{') continue;
-        // The content starts after the first "{" from the byte after the name's next one.
-        std::size_t i = text.find('{', end + 1) + 1;
-        std::string content;
-        for (int depth = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '}' && depth == 0) break;
-            if (c == '{') ++depth;
-            if (c == '}') --depth;
-            content += c;
-        }
-        return content;
+        return p;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> findBlock(std::string_view text, std::string_view name) {
+    const auto p = findBlockName(text, name);
+    if (!p) return std::nullopt;
+    // The content starts after the first "{" from the byte after the name's next one.
+    const std::size_t begin = text.find('{', *p + name.size() + 1) + 1;
+    std::size_t i = begin;
+    for (int depth = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '}' && depth == 0) break;
+        if (c == '{') ++depth;
+        if (c == '}') --depth;
+    }
+    return std::string(text.substr(begin, i - begin));
 }
 
 std::optional<std::string> findValue(std::string_view blockText, std::string_view key) {
@@ -185,26 +189,29 @@ Personality readPersonality(std::string_view bytes) {
     const auto general = findBlock(text, "GeneralBotInfo");
     if (!general) return p;
     p.generalFound = true;
+    p.generalBlock = *general;
     for (const auto key : kGeneralKeys)
         if (auto v = findValue(*general, key)) p.general.emplace(key, *v);
     if (auto v = findValue(*general, "forceinfo")) p.general.emplace("forceinfo", *v);
 
     if (const auto weapons = findBlock(text, "BotWeaponWeights")) {
         p.weaponsFound = true;
+        p.weaponsBlock = *weapons;
         for (const auto id : kWeaponIds)
             if (auto v = findValue(*weapons, id)) p.weapons.emplace(id, *v);
     }
 
     if (const auto attachments = findBlock(text, "EmotionalAttachments")) {
         p.attachmentsFound = true;
+        p.attachmentsBlock = *attachments;
         p.attachments = parseAttachments(*attachments);
     }
 
-    if (p.generalInt("chatability") == 0) return p;
     const std::size_t begin = text.find("BEGIN_CHAT_GROUPS");
     if (begin == std::string_view::npos) return p;
     const std::string_view rest = text.substr(begin);
-    if (rest.size() >= kChatLimit) return p;
+    p.chatSection = rest.size();
+    if (p.generalInt("chatability") == 0 || rest.size() >= kChatLimit) return p;
     p.chatRead = true;
     for (const auto name : kChatGroupNames)
         if (const auto group = findBlock(rest, name)) p.chat.emplace(name, chatLines(*group));
@@ -228,7 +235,6 @@ bool isSaid(std::string_view chatLine) {
 
 std::optional<std::string> Tokens::next(bool sameLine) {
     // The game's token buffer holds 1023 bytes; the rest of a longer token is read and lost.
-    constexpr std::size_t kTokenMax = 1023;
     const std::size_t n = text_.size();
     bool newLine = false;
     for (;;) {
@@ -299,14 +305,6 @@ Roster readRoster(std::string_view bytes) {
 std::string personalityPath(std::string_view value) {
     if (!value.empty() && (value.front() == '/' || value.front() == '\\')) value.remove_prefix(1);
     return std::string(value);
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 } // namespace vantrel::game

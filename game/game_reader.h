@@ -1,12 +1,11 @@
 #pragma once
 // How the game itself reads Vantrel's two files: the personality file (botfiles/<name>.jkb) and the
 // roster entry (scripts/<name>.bot). It follows the game's own rules, quirks included, and knows
-// nothing of the writers, so a test can ask what the game would really get from their bytes.
+// nothing of the writers, so Create and the tests can ask what the game would really get from their bytes.
 // Input and output are the raw bytes of the file (Windows-1252); nothing is decoded.
 
 #include <array>
 #include <cstddef>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +26,19 @@ inline constexpr int kMaxAttachments = 4;
 inline constexpr std::size_t kRosterLimit = 8192;
 // The info string one roster entry becomes ("\key\value..."), its NUL included, must fit in this.
 inline constexpr std::size_t kInfoLimit = 1024;
+
+// The game's fixed buffers (each size includes the terminating NUL). Longer text is written past them.
+inline constexpr std::size_t kValueBuffer = 1024;      // a key's value in a block, its trailing CR included
+inline constexpr std::size_t kBlockBuffer = 65536;     // a block's content
+inline constexpr std::size_t kAttachmentNameMax = 63;  // bytes of an attachment's name
+inline constexpr std::size_t kAttachmentLevelMax = 15; // bytes of an attachment's level text
+// What the game keeps of roster values (longer ones are cut).
+inline constexpr std::size_t kModelMax = 63;
+inline constexpr std::size_t kPersonalityPathMax = 143;
+// "scripts/" + the file's name must fit a 128-byte buffer with its NUL.
+inline constexpr std::size_t kBotFileNameMax = 128 - 1 - 8;
+// One roster word; the rest of a longer one is lost.
+inline constexpr std::size_t kTokenMax = 1023;
 
 inline constexpr std::array<std::string_view, 11> kGeneralKeys = {
     "reflex",      "accuracy",      "turnspeed", "turnspeed_combat", "maxturn",         "perfectaim",
@@ -79,8 +91,11 @@ double asFloat(std::string_view text);
 // The text up to the first NUL: all the game ever sees of a file.
 std::string_view visibleText(std::string_view bytes);
 
-// A block's content (between its "{" and the matching "}"), or nullopt when no occurrence of the
-// name counts: it must follow an LF and have "{" two bytes after its end.
+// Where the occurrence of a block name that the game counts starts: it must follow an LF and have
+// "{" two bytes after its end. nullopt when none counts.
+std::optional<std::size_t> findBlockName(std::string_view text, std::string_view name);
+// A block's content (between its "{" and the matching "}", or to the end of the text when no "}"
+// closes it), or nullopt when the block is not found.
 std::optional<std::string> findBlock(std::string_view text, std::string_view name);
 // A key's value inside a block's content: the rest of its line after blanks, a trailing CR kept.
 std::optional<std::string> findValue(std::string_view block, std::string_view key);
@@ -88,6 +103,7 @@ std::optional<std::string> findValue(std::string_view block, std::string_view ke
 struct Attachment {
     std::string name;
     int level = 0;
+    std::string levelText; // the level as the game copies it, before its conversion
     bool operator==(const Attachment&) const = default;
 };
 
@@ -99,6 +115,10 @@ struct Personality {
     std::map<std::string, std::string, std::less<>> weapons;
     bool attachmentsFound = false;
     std::vector<Attachment> attachments;
+    // Each block's content as the game finds it (empty when not found).
+    std::string generalBlock, weaponsBlock, attachmentsBlock;
+    // Bytes from the first BEGIN_CHAT_GROUPS to the end of the text; 0 when there is none.
+    std::size_t chatSection = 0;
     // Chat is read only when chatability is not 0 and the chat section is small enough.
     bool chatRead = false;
     // Found groups only; each line as the game holds it (CR and TAB dropped).
@@ -149,8 +169,5 @@ Roster readRoster(std::string_view bytes);
 
 // The path the game opens for a roster entry's personality value: one leading / or \ stripped.
 std::string personalityPath(std::string_view value);
-
-// The whole file, byte for byte; nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
 
 } // namespace vantrel::game

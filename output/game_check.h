@@ -1,0 +1,21 @@
+#pragma once
+// Create reads the two files it is about to write as the game would read them, and refuses a bot the
+// game would not read as typed: a value cut, dropped or merged, a block, chat group, line or file
+// ignored, or a value that overruns one of the game's fixed buffers.
+
+#include "bot_definition.h"
+#include "message.h"
+
+#include <optional>
+#include <string_view>
+
+namespace vantrel {
+
+// `written` holds every text field as the files hold it (Windows-1252), `personality` and `roster`
+// the bytes of the two files made from it. Returns the critical message for the first problem, in
+// the order of the fields in the files; nullopt when the game reads back every value as typed. What
+// the game skips by the user's own choice (all chat, with chat ability read as 0) is no difference.
+std::optional<Message> gameMisreads(const BotDefinition& written, std::string_view personality,
+                                    std::string_view roster);
+
+} // namespace vantrel
