@@ -2,19 +2,24 @@
 // earlier bot of the same name on the disk and perhaps one failing step. Whatever happens, nothing
 // outside the bot's own folder changes, and the run ends with either exactly the two final files or a
 // message, each final file whole (the earlier one, or the new one once its rename went through).
+// "OK!" comes exactly when the game reads back every value as typed; otherwise Create refuses and
+// writes nothing.
 
 #include "fuzz_input.h"
 
 #include "hostile_support.h"
 
 #include "create_command.h"
+#include "game_reader.h"
 #include "personality_file.h"
 #include "roster_entry.h"
 #include "windows1252.h"
+#include "written_fields.h"
 
 #include <algorithm>
 
 using namespace vantrel;
+namespace g = vantrel::game;
 namespace h = vantrel::hostile;
 namespace t = vantrel::test;
 
@@ -26,6 +31,113 @@ constexpr std::errc kErrors[] = {
     std::errc::no_such_file_or_directory, std::errc::too_many_files_open,
 };
 
+bool has(std::string_view s, std::string_view any) {
+    return s.find_first_of(any) != std::string_view::npos;
+}
+
+std::string afterBlanks(std::string_view v) {
+    const std::size_t at = v.find_first_not_of(" \t");
+    return at == std::string_view::npos ? std::string() : std::string(v.substr(at));
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find("\r\n", from)) != std::string_view::npos; from = at + 2)
+        lines.emplace_back(text.substr(from, at - from));
+    lines.emplace_back(text.substr(from));
+    return lines;
+}
+
+// The contract, from the game's reading of the two files and the note's limits: every value comes
+// back exactly as typed (general values and weights after the blanks the game skips before them,
+// each block as written), nothing reaches one of the game's fixed buffers, and no one-line value
+// breaks its line. `w` holds the bytes the files hold.
+bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std::string& bot) {
+    const OtherOptions& o = w.other;
+    for (const std::string* v : {&o.botNameCredit, &o.creatorName, &o.creatorEmail, &o.creatorIcq, &o.comment,
+                                 &o.model, &o.botPath, &o.saberColourNumber})
+        if (has(*v, "\r\n")) return false;
+
+    if (jkb.size() >= g::kPersonalityLimit) return false;
+    const g::Personality p = g::readPersonality(jkb);
+    if (!p.generalFound || !p.weaponsFound || !p.attachmentsFound) return false;
+    const auto keyBlock = [](const auto& values, const auto& table, auto key, const auto& read,
+                             std::string& block) {
+        block = "\r\n";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (has(values[i], "\r\n")) return false;
+            const auto it = read.find(table[i].*key);
+            if (it == read.end() || it->second != afterBlanks(values[i]) + "\r" ||
+                it->second.size() >= g::kValueBuffer)
+                return false;
+            block += "\t" + std::string(table[i].*key) + "\t" + values[i] + "\r\n";
+        }
+        return true;
+    };
+    std::string general, weapons;
+    if (!keyBlock(w.general, kGeneralParameters, &GeneralParameter::key, p.general, general)) return false;
+    general += "\tforceinfo\t" + forceString(w.force) + "\r\n";
+    if (p.generalBlock != general) return false;
+    if (!keyBlock(w.weapons, kWeaponWeights, &WeaponWeight::id, p.weapons, weapons)) return false;
+    if (p.weaponsBlock != weapons) return false;
+
+    if (p.attachmentsBlock != "\r\n" + o.attachmentList + "\r\n") return false;
+    std::size_t n = 0;
+    for (const std::string& line : splitLines(o.attachmentList)) {
+        if (line.empty()) continue;
+        const std::size_t tab = line.find('\t');
+        const std::string name = line.substr(0, tab);
+        const std::string level = tab == std::string::npos ? "" : afterBlanks(line.substr(tab + 1));
+        if (n >= p.attachments.size() || p.attachments[n].name != name ||
+            p.attachments[n].levelText != level || name.size() > g::kAttachmentNameMax ||
+            level.size() > g::kAttachmentLevelMax)
+            return false;
+        ++n;
+    }
+    if (n != p.attachments.size()) return false;
+
+    if (p.generalInt("chatability") != 0) {
+        if (!p.chatRead) return false;
+        for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
+            const auto it = p.chat.find(kChatGroups[i].name);
+            if (it == p.chat.end() || it->second != splitLines(o.chat[i])) return false;
+            for (const std::string& line : it->second)
+                if (line.size() > g::kChatLineLimit) return false;
+        }
+    }
+
+    if (w.botName.size() + 4 > g::kBotFileNameMax) return false;
+    const g::Roster r = g::readRoster(bot);
+    if (!r.loaded || r.entries.size() != 1 || !r.entries[0].closed) return false;
+    const g::RosterEntry& e = r.entries[0];
+    if (e.value("name") != w.botName || e.value("model") != o.model ||
+        e.value("color1") != o.saberColourNumber || e.value("personality") != o.botPath)
+        return false;
+    return o.model.size() <= g::kModelMax && o.botPath.size() <= g::kPersonalityPathMax &&
+           o.botPath.find("..") == std::string::npos && o.botPath.find("::") == std::string::npos;
+}
+
+// The checks before the read-back, as the design lists them, and the names and characters the files
+// cannot take at all.
+bool refusedBeforeReadBack(const BotDefinition& d) {
+    const OtherOptions& o = d.other;
+    const auto empty = [](const auto& values) {
+        return std::any_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); });
+    };
+    if (d.botName.empty() || o.botPath.empty() || o.saberColourNumber.empty() || o.model.empty() ||
+        o.characterChoice.empty() || d.force.pointsLeft() < 0 || empty(d.weapons) || empty(d.general))
+        return true;
+    if (d.botName == "." || d.botName == ".." || std::any_of(d.botName.begin(), d.botName.end(), [](char c) {
+            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        }))
+        return true;
+    BotDefinition w;
+    for (const Field& f : writtenFields(d, w))
+        if (!toWindows1252(*f.typed)) return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,9 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.below(4) == 0) botName += std::string(240 + in.below(24), 'n');
     BotDefinition d = BotDefinition::defaults(botName);
     for (auto& v : d.general)
-        if (in.below(4) == 0) v = in.text(10);
-    for (auto* v : {&d.other.model, &d.other.botPath, &d.other.comment, &d.other.chat[0]})
-        if (in.below(4) == 0) *v = in.text(30);
+        if (in.below(4) == 0) v = in.text(in.below(8) == 0 ? 1100 : 10);
+    OtherOptions& o = d.other;
+    for (auto* v : {&o.model, &o.botPath, &o.saberColourNumber, &o.comment, &o.creatorName})
+        if (in.below(4) == 0) *v = in.text(in.below(8) == 0 ? 200 : 30);
+    for (int n = in.below(4); n > 0; --n)
+        o.chat[in.below(kChatGroupCount)] = in.text(in.below(4) == 0 ? 9000 : 160);
+    AttachmentList list;
+    for (int n = in.below(6); n > 0; --n) {
+        std::string name = in.text(in.below(8) == 0 ? 80 : 12);
+        AddAttachment(list, name, in.flag() ? in.text(18) : std::string(kDefaultAttachmentLevel));
+    }
+    o.attachmentList = list.text;
     const bool earlierBot = in.flag();
     const int faultAt = in.flag() ? 1 + in.below(24) : 0; // the call that fails, from 1; 0 for none
     const std::errc error = kErrors[in.below(static_cast<int>(std::size(kErrors)))];
@@ -70,6 +191,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return path == folder + "/botfiles/" + botName + ".jkb" ||
                path == folder + "/scripts/" + botName + ".bot";
     };
+
+    // What the game would make of the files this bot gives.
+    const bool earlyRefusal = refusedBeforeReadBack(d);
+    bool readsAsTyped = false;
+    if (!earlyRefusal) {
+        BotDefinition w;
+        w.force = d.force;
+        for (const Field& f : writtenFields(d, w))
+            *f.written = *toWindows1252(*f.typed);
+        const std::string jkb = writePersonalityFile(w, "someone@example.org");
+        const std::string bot = writeRosterEntry(w);
+        fuzz::checkContext() = jkb + bot;
+        readsAsTyped = gameReadsAsTyped(w, jkb, bot);
+    }
+    FUZZ_CHECK((outcome.result == CreateResult::Refused) == (earlyRefusal || !readsAsTyped));
 
     if (outcome.result == CreateResult::Refused) {
         FUZZ_CHECK(m.icon != Icon::Information);

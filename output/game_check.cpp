@@ -341,6 +341,12 @@ private:
             if (entry == static_cast<std::size_t>(g::kMaxAttachments))
                 return refusal(here + " is a fifth attachment; the game reads at most " +
                                std::to_string(g::kMaxAttachments) + ". Remove it" + std::string(kAgain));
+            if (name.front() == ' ')
+                return refusal(
+                    here +
+                    " starts with a blank; the game skips blanks before an attachment's name. Remove "
+                    "them" +
+                    std::string(kAgain));
             if (has(line, "{"))
                 return refusal(here +
                                " holds \"{\"; the game ends an attachment's name or level there. Remove it" +
@@ -489,7 +495,7 @@ private:
                 caption(big) + " (" + bytes(big.size()) + ")" + std::string(kAgain));
 
         const g::Roster r = g::readRoster(bot_);
-        const bool one = r.entries.size() == 1 && r.entries[0].closed;
+        const g::RosterEntry* entry = r.entries.empty() ? nullptr : &r.entries[0];
         for (const Pair& p : pairs) {
             const std::string& v = *p.value;
             if (auto m = oneLine(v)) return m;
@@ -520,7 +526,7 @@ private:
                             "would have no personality. Change it" +
                             std::string(kAgain));
             }
-            const auto got = one ? r.entries[0].value(p.key) : std::nullopt;
+            const auto got = entry ? entry->value(p.key) : std::nullopt;
             if (got == v) continue;
             if (!got)
                 return refusal("The game would not read " + caption(v) + " from the roster entry, so " +
@@ -531,6 +537,10 @@ private:
                 "byte beyond ASCII). Change it" +
                 std::string(kAgain));
         }
+        if (r.entries.size() != 1 || !entry->closed)
+            return refusal("The game would not read the roster entry as one whole entry. Change \"Model\", "
+                           "\"Sabre Color\" or \"Bot path\"" +
+                           std::string(kAgain));
         return std::nullopt;
     }
 
