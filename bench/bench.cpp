@@ -7,11 +7,14 @@
 #include "personality_file.h"
 #include "roster_entry.h"
 #include "vantrel_settings.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -79,69 +82,152 @@ struct DefaultBot final : BotSource {
     BotDefinition& definition() override { return d; }
 };
 
-void BM_CreateDefaultBot(benchmark::State& state) {
+// 1 KiB to 64 MiB of chat: every cost must stay in step with its floor at every size.
+void chatSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(8 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+}
+std::size_t sizeOf(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+// Chat lines of plain ASCII, each ended by `lineEnd`, cut to `size` bytes.
+std::string chatText(std::size_t size, std::string_view lineEnd) {
+    const std::string line = "Lucky shot, %s! How did that happen?!" + std::string(lineEnd);
+    std::string chat;
+    chat.reserve(size + line.size());
+    while (chat.size() < size)
+        chat += line;
+    chat.resize(size);
+    return chat;
+}
+
+// Reading a chat box: its text with CR LF line ends, in UTF-8, as Create takes it.
+void BM_ChatBoxRead(benchmark::State& state) {
+    QPlainTextEdit box;
+    box.setPlainText(QString::fromStdString(chatText(sizeOf(state), "\n")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::toCrLf(&box));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+// The floor: the same text taken out of the box and converted to UTF-8 by Qt, one pass.
+void BM_ChatBoxFloor(benchmark::State& state) {
+    QPlainTextEdit box;
+    box.setPlainText(QString::fromStdString(chatText(sizeOf(state), "\n")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(box.document()->toRawText().toUtf8());
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ChatBoxRead)->Apply(chatSizes);
+BENCHMARK(BM_ChatBoxFloor)->Apply(chatSizes);
+
+// A whole Create of a bot whose first chat group holds the text, from the click to its message:
+// checks, one encoding, both writers, then the disk (lock, working files, fsync, renames, folder syncs).
+void BM_CreateWritten(benchmark::State& state) {
     const fs::path root = freshFolder("vantrel-bench-create");
     Silent silent;
     RealFileSystem files;
-    for (auto _ : state) {
-        DefaultBot bot;
-        CreateBot(bot, {silent, files, root, std::string(settings::kContactAddress)});
-    }
+    DefaultBot bot;
+    bot.d.other.chat[0] = chatText(sizeOf(state), "\r\n");
+    CreateBuffers buffers; // kept from one Create to the next, as the main window does
+    CreateContext context{silent, files, root, std::string(settings::kContactAddress)};
+    context.buffers = &buffers;
+    for (auto _ : state)
+        if (CreateBot(bot, context) != CreateResult::Created)
+            state.SkipWithError("Create did not write the bot");
+    state.SetBytesProcessed(state.iterations() * state.range(0));
     fs::remove_all(root);
 }
-BENCHMARK(BM_CreateDefaultBot)->Unit(benchmark::kMicrosecond);
-
-// The floor: the same two byte strings written and synced into existing folders.
-void BM_MinimalWriteAndSync(benchmark::State& state) {
-    const fs::path root = freshFolder("vantrel-bench-write");
-    fs::create_directories(root / "Kyle" / "botfiles");
-    fs::create_directories(root / "Kyle" / "scripts");
+// The floor: the same protocol done minimally. The text is copied once (an encoding at memcpy
+// speed), then each file is written to a working name, synced and renamed over the final one, and
+// the two folders are synced.
+void BM_CreateFloor(benchmark::State& state) {
+    const fs::path root = freshFolder("vantrel-bench-floor");
+    const fs::path botfiles = root / "Kyle" / "botfiles", scripts = root / "Kyle" / "scripts";
+    fs::create_directories(botfiles);
+    fs::create_directories(scripts);
     DefaultBot bot;
+    bot.d.other.chat[0] = chatText(sizeOf(state), "\r\n");
     const std::string jkb = writePersonalityFile(bot.d, settings::kContactAddress);
     const std::string roster = writeRosterEntry(bot.d);
-    const auto write = [](const fs::path& p, const std::string& bytes) {
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const auto replace = [](const fs::path& folder, const char* name, const std::string& bytes) {
+        const fs::path work = folder / "Kyle.txt";
+        const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(work.c_str(), (folder / name).c_str());
+    };
+    const auto syncFolder = [](const fs::path& folder) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::fsync(fd);
         ::close(fd);
     };
     for (auto _ : state) {
-        write(root / "Kyle" / "botfiles" / "Kyle.jkb", jkb);
-        write(root / "Kyle" / "scripts" / "Kyle.bot", roster);
+        std::string encoded = bot.d.other.chat[0];
+        benchmark::DoNotOptimize(encoded.data());
+        replace(botfiles, "Kyle.jkb", jkb);
+        syncFolder(botfiles);
+        replace(scripts, "Kyle.bot", roster);
+        syncFolder(scripts);
     }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
     fs::remove_all(root);
 }
-BENCHMARK(BM_MinimalWriteAndSync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateWritten)->Apply(chatSizes)->UseRealTime();
+BENCHMARK(BM_CreateFloor)->Apply(chatSizes)->UseRealTime();
 
-// 1 KiB to 8 MiB of chat: the cost must grow in step with the size.
-void chatSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMicrosecond);
-}
-
-void BM_PersonalityWriter(benchmark::State& state) {
-    BotDefinition d = BotDefinition::defaults("Kyle");
-    const std::string line = "Lucky shot, %s!\r\n";
-    std::string chat;
-    while (chat.size() < static_cast<std::size_t>(state.range(0)))
-        chat += line;
-    chat.resize(static_cast<std::size_t>(state.range(0)));
-    d.other.chat[0] = chat;
+// A Create refused after it has read the whole text: a character the files cannot hold at its end.
+void BM_CreateRefused(benchmark::State& state) {
+    const fs::path root = freshFolder("vantrel-bench-refused");
+    Silent silent;
+    RealFileSystem files;
+    DefaultBot bot;
+    bot.d.other.chat[0] = chatText(sizeOf(state), "\r\n") + "\u2192";
+    CreateBuffers buffers;
+    CreateContext context{silent, files, root, std::string(settings::kContactAddress)};
+    context.buffers = &buffers;
     for (auto _ : state)
-        benchmark::DoNotOptimize(writePersonalityFile(d, settings::kContactAddress));
+        if (CreateBot(bot, context) != CreateResult::Refused) state.SkipWithError("Create did not refuse");
     state.SetBytesProcessed(state.iterations() * state.range(0));
+    fs::remove_all(root);
 }
-BENCHMARK(BM_PersonalityWriter)->Apply(chatSizes);
-
-// The floor of the writer: one copy of as many bytes. Its cost per byte grows the same way once
-// the text outgrows the processor's caches.
-void BM_CopyFloor(benchmark::State& state) {
-    const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+// The floor of a refusal: one pass over the text, a copy into a buffer kept the same way.
+void BM_RefusedFloor(benchmark::State& state) {
+    const std::string chat = chatText(sizeOf(state), "\r\n") + "\u2192";
+    std::string copy;
     for (auto _ : state) {
-        std::string copy = text;
+        copy.assign(chat);
         benchmark::DoNotOptimize(copy.data());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
+BENCHMARK(BM_CreateRefused)->Apply(chatSizes);
+BENCHMARK(BM_RefusedFloor)->Apply(chatSizes);
+
+// The personality writer into the buffer its caller keeps.
+void BM_PersonalityWriter(benchmark::State& state) {
+    BotDefinition d = BotDefinition::defaults("Kyle");
+    d.other.chat[0] = chatText(sizeOf(state), "\r\n");
+    std::string out;
+    for (auto _ : state) {
+        writePersonalityFile(d, settings::kContactAddress, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+// The floor of the writer: one copy of its output into a buffer kept the same way.
+void BM_CopyFloor(benchmark::State& state) {
+    BotDefinition d = BotDefinition::defaults("Kyle");
+    d.other.chat[0] = chatText(sizeOf(state), "\r\n");
+    const std::string output = writePersonalityFile(d, settings::kContactAddress);
+    std::string copy;
+    for (auto _ : state) {
+        copy.assign(output);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PersonalityWriter)->Apply(chatSizes);
 BENCHMARK(BM_CopyFloor)->Apply(chatSizes);
 
 void BM_LevelOptionClick(benchmark::State& state) {

@@ -60,9 +60,7 @@ std::optional<Message> encodeForFiles(const BotDefinition& d, BotDefinition& wri
     written.force = d.force;
     for (const Field& f : writtenFields(d, written)) {
         std::string bad;
-        auto bytes = toWindows1252(*f.typed, &bad);
-        if (!bytes) return unwritable(f.caption, std::move(bad));
-        *f.written = std::move(*bytes);
+        if (!toWindows1252(*f.typed, *f.written, &bad)) return unwritable(f.caption, std::move(bad));
     }
     return std::nullopt;
 }
@@ -328,13 +326,17 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
                      "characters (such as TAB), and must not be \".\" or \"..\"."));
 
     // Everything the files hold is composed before the disk is touched.
-    BotDefinition written;
+    CreateBuffers own;
+    CreateBuffers& buffers = ctx.buffers ? *ctx.buffers : own;
+    BotDefinition& written = buffers.written;
     if (auto m = encodeForFiles(d, written)) return refuse(*m);
     const auto contact = toWindows1252(ctx.contactAddress);
     if (!contact) return refuse(critical("The contact address cannot be written in Windows-1252."));
-    const std::string personality = writePersonalityFile(written, *contact);
+    std::string& personality = buffers.personality;
+    writePersonalityFile(written, *contact, personality);
     d.force = written.force; // the writer's clearing of a disabled side group stays in the bot
-    const std::string roster = writeRosterEntry(written);
+    std::string& roster = buffers.roster;
+    roster = writeRosterEntry(written);
     if (auto m = gameMisreads(written, personality, roster)) return refuse(*m);
 
     const fs::path name = utf8Path(d.botName);

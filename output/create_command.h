@@ -26,6 +26,15 @@ public:
 
 enum class CreateResult { Refused, Failed, Created };
 
+// What one Create composes before it writes: the bot in the files' code page and the two files'
+// bytes. A caller that creates again and again keeps one, so a large bot does not cost fresh memory
+// (and its page faults) every time.
+struct CreateBuffers {
+    BotDefinition written;
+    std::string personality;
+    std::string roster;
+};
+
 struct CreateContext {
     MessageSink& messages;
     FileSystem& files;
@@ -33,6 +42,7 @@ struct CreateContext {
     std::string contactAddress;
     // How long a second Create of the same bot waits for the first before it gives up.
     std::chrono::milliseconds lockWait{2000};
+    CreateBuffers* buffers = nullptr; // none: the run uses its own
 };
 
 CreateResult CreateBot(BotSource& source, const CreateContext& context);

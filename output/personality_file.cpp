@@ -13,6 +13,8 @@ constexpr std::array<std::optional<ForcePower>, 18> kGameForceOrder = {
 
 class Lines {
 public:
+    explicit Lines(std::string& out)
+        : out_(out) {}
     void line(std::string_view text = {}) {
         out_ += text;
         out_ += "\r\n";
@@ -35,12 +37,25 @@ public:
         line(text);
         line("}");
     }
-    std::string take() { return std::move(out_); }
-    void reserve(std::size_t n) { out_.reserve(n); }
 
 private:
-    std::string out_;
+    std::string& out_;
 };
+
+// The file's length, give or take its fixed texts: the values are most of it.
+std::size_t sizeOf(const BotDefinition& d, std::string_view contactAddress) {
+    const OtherOptions& o = d.other;
+    std::size_t n = 2048 + 2 * d.botName.size() + contactAddress.size() + o.attachmentList.size();
+    for (const auto* s : {&o.botNameCredit, &o.creatorName, &o.creatorEmail, &o.creatorIcq, &o.comment})
+        n += s->size();
+    for (const auto& v : d.general)
+        n += v.size();
+    for (const auto& v : d.weapons)
+        n += v.size();
+    for (const auto& c : o.chat)
+        n += c.size();
+    return n;
+}
 
 void clearDisabledSideLevels(ForceAllocation& force) {
     for (const auto& info : kForcePowers) {
@@ -58,16 +73,18 @@ std::string forceString(const ForceAllocation& force) {
     return s;
 }
 
-std::string writePersonalityFile(BotDefinition& d, std::string_view contactAddress) {
+void writePersonalityFile(BotDefinition& d, std::string_view contactAddress, std::string& out) {
     const OtherOptions& o = d.other;
-    Lines f;
-    std::size_t size = 2048 + o.attachmentList.size();
-    for (const auto& c : o.chat)
-        size += c.size();
-    f.reserve(size);
+    out.clear();
+    out.reserve(sizeOf(d, contactAddress));
+    Lines f(out);
 
-    f.line("// " + d.botName + " personality");
-    f.line("// Vantrel v1.00 by Norvik [" + std::string(contactAddress) + "]");
+    out += "// ";
+    out += d.botName;
+    f.line(" personality");
+    out += "// Vantrel v1.00 by Norvik [";
+    out += contactAddress;
+    f.line("]");
     f.line();
     f.optionalCredit("//Bot name: ", o.botNameCredit);
     f.optionalCredit("//Created by: ", o.creatorName);
@@ -103,7 +120,12 @@ std::string writePersonalityFile(BotDefinition& d, std::string_view contactAddre
         f.textBlock(kChatGroups[i].name, o.chat[i]);
         f.line();
     }
-    return f.take();
+}
+
+std::string writePersonalityFile(BotDefinition& d, std::string_view contactAddress) {
+    std::string out;
+    writePersonalityFile(d, contactAddress, out);
+    return out;
 }
 
 } // namespace vantrel

@@ -11,8 +11,12 @@ namespace vantrel {
 // The force string: "7-", the side digit, "-", then the levels in the game's power order.
 std::string forceString(const ForceAllocation& force);
 
-// Returns the whole file as UTF-8 text with CR LF line ends. Like the game's loader expects, a
-// disabled side group's levels are written, and left, as 0 in the definition.
+// Writes the whole file, CR LF line ends, into `out`, which it empties first and sizes once; a caller
+// that keeps `out` reuses its memory. The bytes are the fields' own: the Create command hands in
+// fields already in Windows-1252. Like the game's loader expects, a disabled side group's levels are
+// written, and left, as 0 in the definition.
+void writePersonalityFile(BotDefinition& definition, std::string_view contactAddress, std::string& out);
+// The same into a new string.
 std::string writePersonalityFile(BotDefinition& definition, std::string_view contactAddress);
 
 } // namespace vantrel

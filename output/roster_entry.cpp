@@ -21,6 +21,8 @@ std::string rosterValue(const std::string& v) {
 std::string writeRosterEntry(const BotDefinition& d) {
     const OtherOptions& o = d.other;
     std::string s;
+    // Sized once: the values are most of it.
+    s.reserve(96 + 2 * d.botName.size() + o.model.size() + o.saberColourNumber.size() + o.botPath.size());
     s += "\r\n";
     s += "{\r\n";
     s += "name\t\"" + d.botName + "\"\r\n";

@@ -1,7 +1,13 @@
 #include "windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vantrel {
 
@@ -50,35 +56,104 @@ std::size_t decodeOne(std::string_view s, std::size_t i, char32_t& out) {
     out = c;
     return len;
 }
+
+// Where the plain ASCII run starting at `i` ends, looking at most 16 KiB ahead so the caller copies
+// the run while it is still in the cache: many bytes at a time while none has its top bit.
+std::size_t asciiRunEnd(std::string_view whole, std::size_t i) {
+    const std::string_view s = whole.substr(0, std::min(whole.size(), i + (std::size_t{16} << 10)));
+#ifdef __SSE2__
+    const auto load = [&](std::size_t k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + k));
+    };
+    while (i + 64 <= s.size() &&
+           _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(load(i), load(i + 16)),
+                                          _mm_or_si128(load(i + 32), load(i + 48)))) == 0)
+        i += 64;
+    while (i + 16 <= s.size() && _mm_movemask_epi8(load(i)) == 0)
+        i += 16;
+#endif
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    while (i + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & kTopBits) break;
+        i += 8;
+    }
+    while (i < s.size() && static_cast<std::uint8_t>(s[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Copies the plain ASCII run at in[i] to out (which has room), as far as it goes; returns its end.
+std::size_t copyAsciiRun(std::string_view in, std::size_t i, char*& out) {
+#ifdef __SSE2__
+    const auto load = [&](std::size_t k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + k));
+    };
+    const auto store = [&](std::size_t k, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+    };
+    while (i + 64 <= in.size()) {
+        const __m128i a = load(i), b = load(i + 16), c = load(i + 32), d = load(i + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) break;
+        store(0, a);
+        store(16, b);
+        store(32, c);
+        store(48, d);
+        i += 64;
+        out += 64;
+    }
+    while (i + 16 <= in.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+        if (_mm_movemask_epi8(v) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        i += 16;
+        out += 16;
+    }
+#endif
+    while (i < in.size() && static_cast<std::uint8_t>(in[i]) < 0x80)
+        *out++ = in[i++];
+    return i;
+}
+
 } // namespace
 
-std::optional<std::string> toWindows1252(std::string_view utf8, std::string* bad) {
-    std::string out;
-    out.reserve(utf8.size());
+bool toWindows1252(std::string_view utf8, std::string& out, std::string* bad) {
+    // One byte out for each character in: never more bytes than came in. A kept buffer of this size
+    // (the same field in the last Create) is sized at no cost.
+    out.resize(utf8.size());
+    char* o = out.data();
     for (std::size_t i = 0; i < utf8.size();) {
-        // Plain ASCII runs dominate; copy them without decoding.
-        if (static_cast<std::uint8_t>(utf8[i]) < 0x80) {
-            out += utf8[i++];
-            continue;
-        }
+        // Plain ASCII runs dominate: copied as they are read, without decoding.
+        if ((i = copyAsciiRun(utf8, i, o)) == utf8.size()) break;
         char32_t c = 0;
         const std::size_t len = decodeOne(utf8, i, c);
         const auto byte = len ? encodeOne(c) : std::nullopt;
         if (!byte) {
             if (bad) *bad = std::string(utf8.substr(i, len ? len : 1));
-            return std::nullopt;
+            return false;
         }
-        out += static_cast<char>(*byte);
+        *o++ = static_cast<char>(*byte);
         i += len;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return true;
+}
+
+std::optional<std::string> toWindows1252(std::string_view utf8, std::string* bad) {
+    std::string out;
+    if (!toWindows1252(utf8, out, bad)) return std::nullopt;
     return out;
 }
 
 std::string fromWindows1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<std::uint8_t>(ch);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t end = asciiRunEnd(bytes, i);
+        out.append(bytes.data() + i, end - i);
+        if ((i = end) == bytes.size()) break;
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
         char32_t c = b;
         if (b >= 0x80 && b < 0xA0) c = kHigh[b - 0x80] ? kHigh[b - 0x80] : b;
         if (c < 0x80) {

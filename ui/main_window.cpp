@@ -317,8 +317,10 @@ void MainWindow::Command17_Click() {
 }
 
 void MainWindow::Command18_Click() {
-    CreateBot(*this, {services_.messages, services_.files, services_.outputRoot,
-                      std::string(settings::kContactAddress)});
+    CreateContext context{services_.messages, services_.files, services_.outputRoot,
+                          std::string(settings::kContactAddress)};
+    context.buffers = &createBuffers_;
+    CreateBot(*this, context);
     drawForce();
 }
 

@@ -79,6 +79,7 @@ private:
 
     Services services_;
     BotDefinition bot_;
+    CreateBuffers createBuffers_; // kept from one Create to the next
 
     QLabel* Image1 = nullptr;    // banner
     QLineEdit* Text1 = nullptr;  // bot name

@@ -27,6 +27,23 @@ std::string utf8(char32_t c) {
     return s;
 }
 
+// The encoder copies plain ASCII in blocks: a character past ASCII is found wherever a block ends,
+// and a buffer kept from a longer text holds the shorter one exactly.
+TEST(Windows1252, PlainAsciiRunsOfEveryLength) {
+    std::string kept(300, 'z');
+    for (std::size_t ascii = 0; ascii <= 140; ++ascii) {
+        SCOPED_TRACE(ascii);
+        const std::string run(ascii, 'a');
+        EXPECT_EQ(toWindows1252(run + "\u00e9" + run + "\u20ac"), run + "\xE9" + run + "\x80");
+        std::string bad;
+        EXPECT_EQ(toWindows1252(run + "\u0100" + run, &bad), std::nullopt);
+        EXPECT_EQ(bad, "\u0100");
+        EXPECT_TRUE(toWindows1252(run + "\u00e9", kept));
+        EXPECT_EQ(kept, run + "\xE9");
+        EXPECT_EQ(fromWindows1252(run + "\x80" + run), run + "\u20ac" + run);
+    }
+}
+
 TEST(Windows1252, TheRowsThatDifferFromLatin1) {
     // The 27 assigned bytes of 0x80..0x9F, in byte order.
     const std::string text =

@@ -3,6 +3,7 @@
 // with their messages, and its keyboard order.
 
 #include "gui_support.h"
+#include "widgets.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -370,6 +371,34 @@ private slots:
         QVERIFY(s.bytes("Kyle/botfiles/Kyle.jkb")
                     .find("Died\r\n{\r\na\xA0"
                           "b\r\n%s!\r\n}\r\n") != std::string::npos);
+    }
+
+    // A box's text becomes UTF-8 with CR LF in one pass with a fast path for plain ASCII: every
+    // break, every character past ASCII wherever the fast path stops, and pairs of surrogates split
+    // by the pass's inner chunks come out as Qt's own conversion gives them.
+    void chatBoxReading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("lines") << QStringLiteral("a\nb\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("line separator")
+            << (QStringLiteral("a") + QChar(QChar::LineSeparator) + "b") << QByteArray("a\r\nb");
+        const QString odd = QString::fromUtf8("\u00e9\u20ac\U0001F600\u00a0");
+        for (const int ascii : {0, 1, 3, 4, 5, 15, 16, 17, 63, 64, 65, 4093, 4094, 4095, 4096, 4097}) {
+            const QString text = QString(ascii, 'x') + odd + "\n" + QString(ascii, 'y');
+            QTest::newRow(qPrintable(QStringLiteral("%1 ASCII first").arg(ascii)))
+                << text << (QString(ascii, 'x') + odd).toUtf8() + "\r\n" + QString(ascii, 'y').toUtf8();
+        }
+        QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + "b")
+                                        << QByteArray("a\xEF\xBF\xBD"
+                                                      "b");
+    }
+    void chatBoxReading() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QPlainTextEdit box;
+        box.setPlainText(text);
+        QCOMPARE(QByteArray::fromStdString(ui::toCrLf(&box)), bytes);
     }
 
     void addAndClear() {
