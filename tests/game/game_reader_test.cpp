@@ -211,5 +211,98 @@ TEST(Roster, TokensValuesAndLimits) {
     EXPECT_EQ(personalityPath("botfiles/a.jkb"), "botfiles/a.jkb");
 }
 
+// Where the game finds a block, what it keeps of it, and where the chat section starts.
+TEST(Personality, BlocksAsFoundAndTheChatSection) {
+    const struct {
+        const char* label;
+        std::string text;
+        std::optional<std::size_t> at;
+    } names[] = {
+        {"after an LF, brace two bytes on", "x\r\nG\r\n{}", 3},
+        {"first counted occurrence wins", "\nG\r\n{a}\r\nG\r\n{b}", 1},
+        {"inside a longer word", "\nxG\r\n{a}", std::nullopt},
+        {"the name ends the text", "\nG", std::nullopt},
+        {"brace three bytes on", "\nG\r\n\n{", std::nullopt},
+    };
+    for (const auto& row : names)
+        EXPECT_EQ(findBlockName(row.text, "G"), row.at) << row.label;
+
+    // A "}" in a value ends the block there; an unclosed "{" carries it on over the next blocks.
+    const std::string rest = crlf({"BotWeaponWeights", "{", "\tWP_SABER\t3", "}"});
+    EXPECT_EQ(readPersonality(handMade({"reflex\t7 }", "camper\t1"}, rest)).generalBlock, "\r\n\treflex\t7 ");
+    const Personality open = readPersonality(handMade({"reflex\t{7", "camper\t1"}, rest));
+    EXPECT_EQ(open.generalBlock, "\r\n\treflex\t{7\r\n\tcamper\t1\r\n}\r\n" + rest);
+    EXPECT_EQ(open.general.at("camper"), "1\r");
+    EXPECT_EQ(open.weaponsBlock, "\r\n\tWP_SABER\t3\r\n");
+
+    // The chat section runs from the first BEGIN_CHAT_GROUPS, even one inside a comment, to the end.
+    const std::string chat = "BEGIN_CHAT_GROUPS\r\nDied\r\n{\r\nhi\r\n}\r\n";
+    const Personality early =
+        readPersonality("// BEGIN_CHAT_GROUPS\r\n" + handMade({"chatability\t1"}, chat));
+    EXPECT_EQ(early.chatSection, std::string("BEGIN_CHAT_GROUPS\r\n").size() +
+                                     handMade({"chatability\t1"}).size() + chat.size());
+    EXPECT_TRUE(early.chatRead);
+    EXPECT_EQ(readPersonality(handMade({"chatability\t0"}, chat)).chatSection, chat.size());
+    EXPECT_EQ(readPersonality(handMade({"chatability\t1"})).chatSection, 0u);
+}
+
+// Each limit of the roster at its boundary and one byte past it.
+TEST(Roster, WordsAndEntriesAtTheirLimits) {
+    const auto model = [](const std::string& text) {
+        const Roster r = readRoster(text);
+        return r.entries.empty() ? std::nullopt : r.entries[0].value("model");
+    };
+    // One word holds 1023 bytes; the rest of a longer one is lost, quoted or not.
+    for (const std::string& word :
+         {std::string(1023, 'm'), std::string(1024, 'm'), "\"" + std::string(1100, 'q') + "\""}) {
+        Tokens t(word + " next");
+        EXPECT_EQ(t.next()->size(), 1023u);
+        EXPECT_EQ(t.next(), "next");
+    }
+    // "\model\" + 1016 bytes is 1023 bytes: with its NUL the whole entry's 1024; one more and the pair goes.
+    EXPECT_EQ(model("{\r\nmodel\t" + std::string(1016, 'm') + "\r\n}\r\n"), std::string(1016, 'm'));
+    const Roster r = readRoster("{\r\nmodel\t" + std::string(1017, 'm') + "\r\n}\r\n");
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].value("model"), std::nullopt);
+    EXPECT_TRUE(r.entries[0].closed);
+
+    const struct {
+        const char* label;
+        std::string text;
+        std::optional<std::string> model;
+        bool closed;
+    } rows[] = {
+        {"block comment before the value", "{\r\nmodel\t/* x */ Kyle\r\n}\r\n", "Kyle", true},
+        {"unquoted block comment swallows the rest", "{\r\nmodel\t/*Kyle\r\n}\r\n", "<NULL>", false},
+        {"byte 0x80 ends an unquoted word", "{\r\nmodel\tKy\x80le\r\n}\r\n", "Ky", true},
+        {"byte 0x7F does not", "{\r\nmodel\tKy\x7Fle\r\n}\r\n", "Ky\x7Fle", true},
+        {"NUL ends the text", std::string("{\r\nmodel\tKy\0le\r\n}\r\n", 19), "Ky", false},
+        {"backslash in a quoted value", "{\r\nmodel\t\"a\\b\"\r\n}\r\n", std::nullopt, true},
+        {"semicolon drops only its pair", "{\r\nmodel\tKyle\r\nname\ta;b\r\n}\r\n", "Kyle", true},
+    };
+    for (const auto& row : rows) {
+        const Roster e = readRoster(row.text);
+        ASSERT_EQ(e.entries.size(), 1u) << row.label;
+        EXPECT_EQ(e.entries[0].value("model"), row.model) << row.label;
+        EXPECT_EQ(e.entries[0].closed, row.closed) << row.label;
+    }
+}
+
+// Chat lines: CR and TAB dropped, an LF ends each line, a line over 128 bytes is never said.
+TEST(Personality, ChatLineLimitAfterDroppedBytes) {
+    const std::string line128 = std::string(64, 'a') + "\t\r" + std::string(64, 'b');
+    const std::string chat =
+        "BEGIN_CHAT_GROUPS\r\nDied\r\n{\r\n" + line128 + "\r\n" + line128 + "c\r\nx\ny\r\n}\r\n";
+    const Personality p = readPersonality(handMade({"chatability\t1"}, chat));
+    const Lines& died = p.chat.at("Died");
+    ASSERT_EQ(died.size(), 4u);
+    EXPECT_EQ(died[0].size(), 128u);
+    EXPECT_TRUE(isSaid(died[0]));
+    EXPECT_EQ(died[1].size(), 129u);
+    EXPECT_FALSE(isSaid(died[1]));
+    EXPECT_EQ(died[2], "x");
+    EXPECT_EQ(died[3], "y");
+}
+
 } // namespace
 } // namespace vantrel::game
