@@ -83,6 +83,8 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
     if (p.weaponsBlock != weapons) return false;
 
     if (p.attachmentsBlock != "\r\n" + o.attachmentList + "\r\n") return false;
+    for (const std::string* block : {&p.generalBlock, &p.weaponsBlock, &p.attachmentsBlock})
+        if (block->size() >= g::kBlockBuffer) return false;
     std::size_t n = 0;
     for (const std::string& line : splitLines(o.attachmentList)) {
         if (line.empty()) continue;

@@ -246,9 +246,10 @@ private:
                                      std::string_view what) const {
         if (content.size() < g::kBlockBuffer) return std::nullopt;
         return refusal(
-            "The game would read the block of " + std::string(what) + " (" + std::string(block) + ") as " +
-            bytes(content.size()) + "; it copies a block into a buffer of " + bytes(g::kBlockBuffer) +
-            " and would write past it (a server may crash). Shorten its values" + std::string(kAgain));
+            "The block of " + std::string(what) + " (" + std::string(block) + ") would be " +
+            bytes(content.size()) + " long as the game reads it; the game copies a block into a buffer of " +
+            bytes(g::kBlockBuffer) + " and would write past it (a server may crash). Shorten its values" +
+            std::string(kAgain));
     }
 
     // General parameters or weapon weights: one key line per value, in this order.
@@ -316,18 +317,19 @@ private:
                 std::string(kAgain));
         const std::string& list = o_.attachmentList;
         const auto stray = strayBrace({list});
+        const std::string listCaption = caption(list);
         const auto& read = personality_.attachments;
         std::size_t entry = 0, from = 0, n = 0;
         for (const std::string_view line : linesOf(list)) {
             ++n;
             const std::size_t at = from;
             from += line.size() + 2;
-            const std::string here = where(list, n);
+            if (line.empty()) continue; // the game skips it, as the list shows no entry there
+            const std::string here = listCaption + " line " + std::to_string(n);
             if (auto m = nulByte(line, here)) return m;
             if (stray && stray->at >= at && stray->at < at + line.size())
                 return braceMessage(here, *stray, "the emotional attachments' block (EmotionalAttachments)",
                                     "lose the rest of the list");
-            if (line.empty()) continue;
             const std::size_t tab = line.find('\t');
             const std::string_view name = line.substr(0, tab);
             const std::string_view level =
@@ -391,13 +393,14 @@ private:
         for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
             const std::string& text = o_.chat[i];
             const auto stray = strayBrace({text});
+            const std::string textCaption = caption(text);
             std::size_t from = 0, n = 0;
             const auto lines = linesOf(text);
             for (const std::string_view line : lines) {
                 ++n;
                 const std::size_t at = from;
                 from += line.size() + 2;
-                const std::string here = where(text, n);
+                const std::string here = textCaption + " line " + std::to_string(n);
                 if (auto m = nulByte(line, here)) return m;
                 // The game's lines: an LF ends one, CR and TAB are dropped.
                 std::size_t said = 0;

@@ -30,6 +30,13 @@ std::string chatOfSize(std::size_t size) {
     return s + runOf(size, 'y');
 }
 
+std::string crlfs(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += "\r\n";
+    return s;
+}
+
 // Sizes of the files for a bot, to pad a value to a limit.
 std::size_t personalitySize(BotDefinition d) {
     return writePersonalityFile(d, kContact).size();
@@ -255,6 +262,22 @@ std::vector<Row> rows() {
          "\"Model\" holds a NUL byte; the game stops reading the file there. Remove it" + again},
         {"attachment name of 36 bytes, past the in-game name",
          [](BotDefinition& d) { d.other.attachmentList = runOf(36, 'n') + "\t2\r\n"; }, ""},
+
+        // Block content ("{" CR LF, the list, CR LF) below the game's 65536-byte buffer.
+        {"attachments' block of 65535 bytes",
+         [](BotDefinition& d) { d.other.attachmentList = "Jan\t1" + crlfs(32763); }, "",
+         [](const auto& p, const auto&) {
+             EXPECT_EQ(p.attachmentsBlock.size(), 65535u);
+             EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{"Jan", 1, "1"}}));
+         }},
+        {"attachments' block of 65536 bytes",
+         [](BotDefinition& d) { d.other.attachmentList = "Jan\t12" + crlfs(32763); },
+         "The block of the emotional attachments (EmotionalAttachments) would be 65536 bytes long as the "
+         "game "
+         "reads it; the game copies a block into a buffer of 65536 bytes and would write past it (a server "
+         "may "
+         "crash). Shorten its values" +
+             again},
 
         // The roster entry.
         {"bot name of 115 bytes", [](BotDefinition& d) { d = BotDefinition::defaults(runOf(115, 'K')); }, "",
