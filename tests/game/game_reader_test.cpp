@@ -255,7 +255,8 @@ TEST(Roster, WordsAndEntriesAtTheirLimits) {
     // One word holds 1023 bytes; the rest of a longer one is lost, quoted or not.
     for (const std::string& word :
          {std::string(1023, 'm'), std::string(1024, 'm'), "\"" + std::string(1100, 'q') + "\""}) {
-        Tokens t(word + " next");
+        const std::string text = word + " next";
+        Tokens t(text);
         EXPECT_EQ(t.next()->size(), 1023u);
         EXPECT_EQ(t.next(), "next");
     }
