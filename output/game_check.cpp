@@ -122,6 +122,12 @@ std::vector<std::string_view> keysOf(const Table& table, std::string_view Row::*
     return keys;
 }
 
+std::string_view chatAbilityCaption() {
+    for (const GeneralParameter& p : kGeneralParameters)
+        if (p.key == "chatability") return p.caption;
+    return "chatability";
+}
+
 // The checks of one bot, in the order of the fields in the two files.
 class GameCheck {
 public:
@@ -167,8 +173,8 @@ private:
     std::optional<Message> oneLine(const std::string& v) const {
         if (v.find_first_of("\r\n") == std::string::npos) return std::nullopt;
         return refusal(caption(v) +
-                       " holds a line break; it is a one-line value, and the game would read what follows "
-                       "the break as a line of the file of its own. Remove the line break" +
+                       " holds a line break; it is a one-line value, and the break would split its line of "
+                       "the file, so the game would not read it as typed. Remove the line break" +
                        std::string(kAgain));
     }
 
@@ -387,8 +393,8 @@ private:
                 "The chat section of the personality file would be " + bytes(personality_.chatSection) +
                 " long; the game turns chat off for a bot whose chat section is " +
                 std::to_string(g::kChatLimit) + " bytes or more. Shorten the chat texts (the longest is " +
-                caption(big) + ", " + bytes(big.size()) + ") or set \"" +
-                std::string(kGeneralParameters[6].caption) + "\" to 0" + std::string(kAgain));
+                caption(big) + ", " + bytes(big.size()) + ") or set \"" + std::string(chatAbilityCaption()) +
+                "\" to 0" + std::string(kAgain));
         }
         for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
             const std::string& text = o_.chat[i];
@@ -441,7 +447,9 @@ private:
     // takes for the start of that group would explain it.
     Message chatMisread(std::size_t i) const {
         const std::string_view name = kChatGroups[i].name;
-        std::vector<const std::string*> before = {&o_.attachmentList};
+        // The attachments count only when the chat section starts before them.
+        std::vector<const std::string*> before;
+        if (personality_.chatSection > writtenChatSection_) before.push_back(&o_.attachmentList);
         for (std::size_t j = 0; j < i; ++j)
             before.push_back(&o_.chat[j]);
         for (const std::string* text : before) {

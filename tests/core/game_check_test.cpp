@@ -205,9 +205,8 @@ std::vector<Row> rows() {
         {"blanks before a value", [](BotDefinition& d) { d.weapons[0] = " \t1"; }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.weapons.at("WP_STUN_BATON"), "1\r"); }},
         {"line break in a general parameter", [](BotDefinition& d) { d.general[0] = "7\r\n00"; },
-         "\"Reflex\" holds a line break; it is a one-line value, and the game would read what follows the "
-         "break "
-         "as a line of the file of its own. Remove the line break" +
+         "\"Reflex\" holds a line break; it is a one-line value, and the break would split its line of the "
+         "file, so the game would not read it as typed. Remove the line break" +
              again},
         {"line break in a credit", [](BotDefinition& d) { d.other.creatorIcq = "12\n34"; },
          "\"ICQ\" holds a line break"},
