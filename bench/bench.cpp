@@ -22,7 +22,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vantrel;
@@ -46,35 +50,67 @@ fs::path freshFolder(const char* name) {
     return p;
 }
 
-// A whole start-up in a fresh process, as the user sees it: the probe quits at its first paint.
-void runProbe(benchmark::State& state, const char* mode) {
-    const std::string probe =
-        (fs::read_symlink("/proc/self/exe").parent_path() / "vantrel_startup_probe").string();
+fs::path probePath() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "vantrel_startup_probe";
+}
+
+// Runs the probe with `args` and waits for it; its exit status.
+int runProbe(std::vector<std::string> args, int keepOpen = -1) {
+    const std::string probe = probePath().string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (keepOpen >= 0) ::fcntl(keepOpen, F_SETFD, 0);
+        std::vector<char*> argv = {const_cast<char*>(probe.c_str())};
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(probe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A whole start-up in a fresh process, as the user sees it: from the fork to the end of the first
+// paint, which the probe reports; its exit is not counted.
+void timeStartUps(benchmark::State& state, std::vector<std::string> args) {
     for (auto _ : state) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::execl(probe.c_str(), probe.c_str(), mode, static_cast<char*>(nullptr));
-            ::_exit(127);
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) state.SkipWithError("no pipe");
+        std::vector<std::string> withFd = args;
+        withFd.push_back(std::to_string(pipeFds[1]));
+        const auto started = std::chrono::steady_clock::now();
+        std::int64_t painted = 0;
+        std::thread reader([&] {
+            if (::read(pipeFds[0], &painted, sizeof painted) != sizeof painted) painted = 0;
+        });
+        const int status = runProbe(withFd, pipeFds[1]);
+        ::close(pipeFds[1]);
+        reader.join();
+        ::close(pipeFds[0]);
+        if (status != 0 || painted == 0) {
+            state.SkipWithError("the probe failed");
+            break;
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the probe failed");
+        const std::chrono::nanoseconds ns(
+            painted -
+            std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count());
+        state.SetIterationTime(std::chrono::duration<double>(ns).count());
     }
 }
 void BM_StartupMainWindow(benchmark::State& state) {
-    runProbe(state, "main");
+    timeStartUps(state, {"main"});
 }
-// The floor: the same window size and widget count, plain widgets that draw nothing.
+// The floor: the main window's own widgets (classes, places, texts, font) as plain Qt widgets.
 void BM_StartupFloor(benchmark::State& state) {
-    runProbe(state, "floor");
+    const std::string widgets = (fs::temp_directory_path() / "vantrel-bench-widgets.bin").string();
+    if (runProbe({"describe", widgets}) != 0) state.SkipWithError("the probe could not describe the window");
+    timeStartUps(state, {"floor", widgets});
+    fs::remove(widgets);
 }
-// The floor plus one line of text, which loads the font database every window with text needs.
-void BM_StartupFloorWithText(benchmark::State& state) {
-    runProbe(state, "floor-text");
-}
-BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartupFloorWithText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 struct DefaultBot final : BotSource {
     BotDefinition d = BotDefinition::defaults("Kyle");
@@ -121,8 +157,10 @@ BENCHMARK(BM_ChatBoxRead)->Apply(chatSizes);
 BENCHMARK(BM_ChatBoxFloor)->Apply(chatSizes);
 
 // A whole Create of a bot whose first chat group holds the text, from the click to its message:
-// checks, one encoding, both writers, then the disk (lock, working files, fsync, renames, folder syncs).
-void BM_CreateWritten(benchmark::State& state) {
+// checks, one encoding, both writers, the game's read-back, then the disk (lock, working files,
+// fsync, renames, folder syncs). The game reads so much chat from no file: from 64 KiB on, the
+// read-back refuses the bot, and the cost is that of a refusal (label "refused").
+void BM_Create(benchmark::State& state) {
     const fs::path root = freshFolder("vantrel-bench-create");
     Silent silent;
     RealFileSystem files;
@@ -131,9 +169,11 @@ void BM_CreateWritten(benchmark::State& state) {
     CreateBuffers buffers; // kept from one Create to the next, as the main window does
     CreateContext context{silent, files, root, std::string(settings::kContactAddress)};
     context.buffers = &buffers;
+    CreateResult result = CreateResult::Failed;
     for (auto _ : state)
-        if (CreateBot(bot, context) != CreateResult::Created)
-            state.SkipWithError("Create did not write the bot");
+        result = CreateBot(bot, context);
+    if (result == CreateResult::Failed) state.SkipWithError("Create failed");
+    state.SetLabel(result == CreateResult::Created ? "written" : "refused");
     state.SetBytesProcessed(state.iterations() * state.range(0));
     fs::remove_all(root);
 }
@@ -173,27 +213,12 @@ void BM_CreateFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
     fs::remove_all(root);
 }
-BENCHMARK(BM_CreateWritten)->Apply(chatSizes)->UseRealTime();
+BENCHMARK(BM_Create)->Apply(chatSizes)->UseRealTime();
 BENCHMARK(BM_CreateFloor)->Apply(chatSizes)->UseRealTime();
 
-// A Create refused after it has read the whole text: a character the files cannot hold at its end.
-void BM_CreateRefused(benchmark::State& state) {
-    const fs::path root = freshFolder("vantrel-bench-refused");
-    Silent silent;
-    RealFileSystem files;
-    DefaultBot bot;
-    bot.d.other.chat[0] = chatText(sizeOf(state), "\r\n") + "\u2192";
-    CreateBuffers buffers;
-    CreateContext context{silent, files, root, std::string(settings::kContactAddress)};
-    context.buffers = &buffers;
-    for (auto _ : state)
-        if (CreateBot(bot, context) != CreateResult::Refused) state.SkipWithError("Create did not refuse");
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-    fs::remove_all(root);
-}
 // The floor of a refusal: one pass over the text, a copy into a buffer kept the same way.
 void BM_RefusedFloor(benchmark::State& state) {
-    const std::string chat = chatText(sizeOf(state), "\r\n") + "\u2192";
+    const std::string chat = chatText(sizeOf(state), "\r\n");
     std::string copy;
     for (auto _ : state) {
         copy.assign(chat);
@@ -201,8 +226,7 @@ void BM_RefusedFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CreateRefused)->Apply(chatSizes);
-BENCHMARK(BM_RefusedFloor)->Apply(chatSizes);
+BENCHMARK(BM_RefusedFloor)->Apply(chatSizes)->UseRealTime();
 
 // The personality writer into the buffer its caller keeps.
 void BM_PersonalityWriter(benchmark::State& state) {
