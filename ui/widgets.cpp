@@ -184,7 +184,8 @@ std::string toCrLf(const QPlainTextEdit* box) {
     const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* const end = in + text.size();
     std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()) + 16);
+    // Room for the text and a CR for every eighth character: chat lines are longer than that.
+    out.reserve(static_cast<std::size_t>(text.size()) * 9 / 8 + 16);
     constexpr std::size_t kChunk = 4096;
     char buffer[kChunk * 3 + 8];
     while (in != end) {
