@@ -1,5 +1,7 @@
 #include "create_command.h"
 
+#include "bot_name.h"
+#include "error_text.h"
 #include "game_check.h"
 #include "personality_file.h"
 #include "roster_entry.h"
@@ -70,7 +72,7 @@ fs::path utf8Path(std::string_view s) {
 }
 
 std::string shown(const fs::path& p) {
-    const auto u8 = p.u8string();
+    const auto u8 = fs::path(p).make_preferred().u8string(); // backslashes throughout on Windows
     return std::string(u8.begin(), u8.end());
 }
 
@@ -249,7 +251,7 @@ public:
 private:
     bool ok(const std::error_code& ec, const std::string& what) {
         if (!ec) return true;
-        failure = critical(what + ": " + ec.message());
+        failure = critical(what + ": " + errorText(ec));
         return false;
     }
 
@@ -324,6 +326,7 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
         return refuse(
             critical("The bot name cannot be a folder name: it must not hold \"/\", \"\\\" or control "
                      "characters (such as TAB), and must not be \".\" or \"..\"."));
+    if (auto why = systemNameProblem(d.botName)) return refuse(critical(*why));
 
     // Everything the files hold is composed before the disk is touched.
     CreateBuffers own;

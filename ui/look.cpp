@@ -73,12 +73,31 @@ private:
 };
 
 QFont baseFont() {
+#ifdef Q_OS_WIN
+    // The layout's own font, which every Windows has; the TrueType twin where the bitmap face
+    // cannot be drawn.
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
+    f.setPointSizeF(8.25);
+#else
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(11);
+#endif
+    f.setStyleHint(QFont::SansSerif);
     return f;
 }
 } // namespace
+
+QFont creditLineFont(const QFont& base) {
+    QFont f = base;
+#ifdef Q_OS_WIN
+    f.setPointSizeF(9.75);
+#else
+    f.setPixelSize(13);
+#endif
+    f.setBold(true);
+    return f;
+}
 
 void applyLook(QApplication& app) {
     // The application takes the style and deletes it; the analyser cannot see that.

@@ -89,10 +89,7 @@ void MainWindow::buildBanner() {
     QPalette cp = credit->palette();
     cp.setColor(QPalette::WindowText, light3D);
     credit->setPalette(cp);
-    QFont f = credit->font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    credit->setFont(f);
+    credit->setFont(creditLineFont(credit->font()));
 }
 
 void MainWindow::drawBanner() {

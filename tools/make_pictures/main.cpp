@@ -1,9 +1,12 @@
 // Draws Vantrel's pictures into a folder: the banner (478 x 154 and twice that for HiDPI screens)
-// and the window icon at 16, 32, 48, 64 and 128 pixels. Each picture is drawn from vectors at its
-// own resolution, never scaled from another bitmap, and the same seed gives the same bytes.
+// and the window icon at 16, 32, 48, 64 and 128 pixels, and the Windows program icon (vantrel.ico,
+// 16 to 256 pixels). Each picture is drawn from vectors at its own resolution, never scaled from
+// another bitmap, and the same seed gives the same bytes.
 // Usage: QT_QPA_PLATFORM=offscreen make_pictures OUTPUT_FOLDER
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -243,13 +246,16 @@ struct IconStyle {
     double outline; // dark edge of the hilt; 0: none
     int rings;      // black grip rings
     bool crisp;     // core and hilt without antialiasing: clean staircases at 45 degrees
+    bool window;    // also a window icon size (a PNG in resources/); all sizes go into the .ico
 };
-constexpr std::array<IconStyle, 5> kIconStyles = {{
-    {16, 2.0, 1.0, 2.0, 3.6, 0.0, 1, true},
-    {32, 3.6, 1.4, 2.8, 5.2, 0.6, 2, false},
-    {48, 5.2, 2.2, 4.2, 7.6, 0.8, 3, false},
-    {64, 6.8, 2.8, 5.6, 10.0, 1.0, 3, false},
-    {128, 13.0, 5.6, 11.0, 19.0, 1.6, 4, false},
+constexpr std::array<IconStyle, 7> kIconStyles = {{
+    {16, 2.0, 1.0, 2.0, 3.6, 0.0, 1, true, true},
+    {24, 2.8, 1.2, 2.4, 4.4, 0.5, 1, false, false},
+    {32, 3.6, 1.4, 2.8, 5.2, 0.6, 2, false, true},
+    {48, 5.2, 2.2, 4.2, 7.6, 0.8, 3, false, true},
+    {64, 6.8, 2.8, 5.6, 10.0, 1.0, 3, false, true},
+    {128, 13.0, 5.6, 11.0, 19.0, 1.6, 4, false, true},
+    {256, 26.0, 11.2, 22.0, 38.0, 3.2, 4, false, false},
 }};
 
 // One lightsaber from its pommel to the tip of its blade, in icon pixels.
@@ -358,6 +364,78 @@ bool save(const QImage& image, const QString& path, int quality) {
     return false;
 }
 
+// A Windows icon file holding every size: the classic 32-bit bitmap with its transparency mask
+// below 256 pixels (what every Explorer reads), PNG at 256 as Windows keeps its large icons.
+QByteArray iconFile(const std::vector<QImage>& images) {
+    QByteArray out;
+    const auto u16 = [&out](quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) {
+        u16(quint16(v & 0xFFFF));
+        u16(quint16(v >> 16));
+    };
+    std::vector<QByteArray> entries;
+    for (const QImage& source : images) {
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        const int n = image.width();
+        QByteArray e;
+        if (n >= 256) {
+            QBuffer buffer(&e);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        } else {
+            std::swap(out, e);
+            u32(40); // BITMAPINFOHEADER, twice the height: the colour rows, then the mask rows
+            u32(quint32(n));
+            u32(quint32(2 * n));
+            u16(1);
+            u16(32);
+            u32(0);
+            const int maskStride = ((n + 31) / 32) * 4;
+            u32(quint32(n * n * 4 + maskStride * n));
+            u32(0), u32(0), u32(0), u32(0);
+            for (int y = n - 1; y >= 0; --y) // bottom-up, blue green red alpha
+                out.append(reinterpret_cast<const char*>(image.constScanLine(y)), n * 4);
+            for (int y = n - 1; y >= 0; --y) {
+                QByteArray row(maskStride, '\0');
+                const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < n; ++x)
+                    if (qAlpha(px[x]) == 0) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+                out.append(row);
+            }
+            std::swap(out, e);
+        }
+        entries.push_back(e);
+    }
+    u16(0); // ICONDIR
+    u16(1);
+    u16(quint16(images.size()));
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int n = images[i].width();
+        out.append(char(n >= 256 ? 0 : n)).append(char(n >= 256 ? 0 : n)); // 0 stands for 256
+        out.append('\0').append('\0');                                     // no palette
+        u16(1);
+        u16(32);
+        u32(quint32(entries[i].size()));
+        u32(offset);
+        offset += quint32(entries[i].size());
+    }
+    for (const QByteArray& e : entries)
+        out.append(e);
+    return out;
+}
+
+bool saveIcon(const std::vector<QImage>& images, const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(iconFile(images)) >= 0 &&
+        file.flush()) {
+        std::printf("wrote %s (%zu sizes)\n", qPrintable(path), images.size());
+        return true;
+    }
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -374,7 +452,12 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = save(drawBanner(1), out.filePath("banner.jpg"), 95);
     ok = save(drawBanner(2), out.filePath("banner@2x.jpg"), 95) && ok;
-    for (const IconStyle& style : kIconStyles)
-        ok = save(drawIcon(style), out.filePath(QString("icon-%1.png").arg(style.size)), -1) && ok;
+    std::vector<QImage> icons;
+    for (const IconStyle& style : kIconStyles) {
+        icons.push_back(drawIcon(style));
+        if (style.window)
+            ok = save(icons.back(), out.filePath(QString("icon-%1.png").arg(style.size)), -1) && ok;
+    }
+    ok = saveIcon(icons, out.filePath("vantrel.ico")) && ok;
     return ok ? 0 : 1;
 }
