@@ -6,6 +6,8 @@
 # Usage: scripts/windows.sh [qt|program|test]   (default: program and zip; test: also the tests
 #        under Wine). JOBS=<n> limits the parallel jobs (default: all cores).
 set -euo pipefail
+# Read whole before it runs: an edit of this file during the long Qt build cannot derail it.
+{
 cd "$(dirname "$0")/.."
 repo=$PWD
 stage=${1:-program}
@@ -70,8 +72,9 @@ qt_options=(
   -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
   -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
-  -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF -DFEATURE_freetype=OFF
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF
+  # FreeType only for the offscreen platform the window tests run on.
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
   # Debian's source lacks the Windows tablet header; DirectWrite 3 fails to link in 6.4.2.
   -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_direct2d=OFF
@@ -134,3 +137,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUIL
   -DCMAKE_EXE_LINKER_FLAGS="-static -s" -DVANTREL_BENCH=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$build" --parallel "$jobs" --target vantrel
+exit
+}
