@@ -1,12 +1,7 @@
 #include "bot_name.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-
-#ifdef _WIN32
-#include <filesystem>
-#endif
 
 namespace vantrel {
 
@@ -50,13 +45,12 @@ std::optional<std::string> windowsNameProblem(std::string_view name) {
 
 std::optional<std::string> systemNameProblem([[maybe_unused]] std::string_view name) {
 #ifdef _WIN32
-    if (auto why = windowsNameProblem(name)) return why;
-    // Whatever else would make the name a path of its own (a drive, a root) leaves the bot folder.
-    const std::filesystem::path p(std::u8string(name.begin(), name.end()));
-    if (p.has_root_name() || p.has_root_directory())
-        return std::string(kIntro) + "it would name a drive or a folder of its own.";
-#endif
+    // A root name or root directory needs ":" or a leading separator ("Z:Kyle", "\\server"), which
+    // these rules and the shared ones refuse, so the name stays one part of the bot's paths.
+    return windowsNameProblem(name);
+#else
     return std::nullopt;
+#endif
 }
 
 } // namespace vantrel

@@ -231,8 +231,8 @@ public:
             replacedAny = true;
             const auto ec = f->haveKept ? putBack(*f) : files_.remove(f->final);
             if (!ec) continue;
-            notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back (" + ec.message() +
-                       (f->haveKept ? "); it is kept as " + shown(f->kept) + "." : ").");
+            notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back (" +
+                       errorText(ec) + (f->haveKept ? "); it is kept as " + shown(f->kept) + "." : ").");
         }
         if (replacedAny) {
             for (FinalFile* f : finals_)

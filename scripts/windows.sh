@@ -131,8 +131,9 @@ build_qt
 build_gtest
 
 # The program and its tests: everything linked statically, so vantrel.exe needs no DLL beyond
-# Windows' own; stripped.
+# Windows' own; stripped. -O2 as on Linux (GCC 12 warns falsely about string appends at -O3).
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" "${host_qt[@]}" \
   -DCMAKE_EXE_LINKER_FLAGS="-static -s" -DVANTREL_BENCH=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null

@@ -325,6 +325,11 @@ TEST_F(CreateFixture, NamesAreUsedAsTyped) {
         BotDefinition d = BotDefinition::defaults(name);
         // The game opens no path holding "..", so "..." needs a bot path of its own.
         if (name == "...") d.other.botPath = "/botfiles/dots.jkb";
+        // Windows drops a space or a dot at the end of a file name: there such a name is refused.
+        if (kOnWindows && (name.back() == ' ' || name.back() == '.')) {
+            EXPECT_EQ(create(d), CreateResult::Refused);
+            continue;
+        }
         EXPECT_EQ(create(d), CreateResult::Created);
         EXPECT_EQ(messages.shown, onlyOk(name));
         const fs::path folder = root.path() / fs::path(std::u8string(name.begin(), name.end()));
@@ -356,13 +361,27 @@ TEST(FolderExists, FoldersFilesAndLinksAlike) {
     EXPECT_FALSE(FolderExists(files, root.path() / "Kyle.jkb" / "x"));
     EXPECT_FALSE(FolderExists(files, root.path() / "Kyle.jkb" / ""));
     // A link is there, pointing anywhere or nowhere; a link to a folder names that folder.
-    fs::create_symlink(root.path() / "nowhere", root.path() / "dangling");
-    fs::create_directory_symlink(root.path() / "Kyle", root.path() / "KyleLink");
-    EXPECT_TRUE(FolderExists(files, root.path() / "dangling"));
-    EXPECT_FALSE(FolderExists(files, root.path() / "dangling" / ""));
-    EXPECT_TRUE(FolderExists(files, root.path() / "KyleLink" / ""));
+    if (canMakeLinks()) {
+        fs::create_symlink(root.path() / "nowhere", root.path() / "dangling");
+        fs::create_directory_symlink(root.path() / "Kyle", root.path() / "KyleLink");
+        EXPECT_TRUE(FolderExists(files, root.path() / "dangling"));
+        EXPECT_FALSE(FolderExists(files, root.path() / "dangling" / ""));
+        EXPECT_TRUE(FolderExists(files, root.path() / "KyleLink" / ""));
+    }
     // A failure to look is not an answer.
-    EXPECT_THROW(FolderExists(files, root.path() / std::string(300, 'K')), fs::filesystem_error);
+    const fs::path tooLong = root.path() / std::string(300, 'K');
+    if (kOnWindows) {
+        // Windows may answer a path past its length limit with "not found" instead.
+        bool there = true;
+        try {
+            there = FolderExists(files, tooLong);
+        } catch (const fs::filesystem_error&) {
+            there = false;
+        }
+        EXPECT_FALSE(there);
+    } else {
+        EXPECT_THROW(FolderExists(files, tooLong), fs::filesystem_error);
+    }
 }
 
 } // namespace

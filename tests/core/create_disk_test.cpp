@@ -48,10 +48,11 @@ protected:
         return Pair::Other;
     }
 
-    std::string p(const std::string& relative) const { return at(relative).string(); }
+    std::string p(const std::string& relative) const { return shownPath(at(relative)); }
 };
 
 TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
+    if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
     const char* places[] = {"Kyle/botfiles/Kyle.txt", "Kyle/scripts/Kyle.txt",  "Kyle/botfiles/Kyle.jkb",
                             "Kyle/scripts/Kyle.bot",  "Kyle/botfiles/Kyle.old", "Kyle/scripts/Kyle.old"};
     for (const char* place : places)
@@ -78,6 +79,7 @@ TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
 }
 
 TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
+    if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
     TempFolder elsewhere;
     fs::create_directories(elsewhere.path() / "bf");
     fs::create_directories(at("Kyle"));

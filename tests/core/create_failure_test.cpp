@@ -41,8 +41,8 @@ protected:
         EXPECT_EQ(read(relative), fixture(state == Final::New ? fixtureName : oldFixture));
     }
 
-    std::string p(const std::string& relative) const { return at(relative).string(); }
-    static std::string reason(std::errc e) { return std::make_error_code(e).message(); }
+    std::string p(const std::string& relative) const { return shownPath(at(relative)); }
+    static std::string reason(std::errc e) { return systemText(e); }
 };
 
 TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
@@ -141,7 +141,8 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         messages.onShow = [&](const Message&) { treeWhileShown = listTree(root.path()); };
         const std::string joint = row.step == Keep ? " as " : " to ";
         expectFailed(faulty,
-                     "Could not " + row.what + " " + (row.path.empty() ? root.path().string() : p(row.path)) +
+                     "Could not " + row.what + " " +
+                         (row.path.empty() ? shownPath(root.path()) : p(row.path)) +
                          (row.to.empty() ? "" : joint + p(row.to)) + ": " + reason(row.error) +
                          (row.putBack ? "\r\nThe bot's files are as they were before this Create." : ""));
         expectFinal("Kyle/botfiles/Kyle.jkb", row.jkb, "kyle_road.jkb", "kyle_defaults.jkb");
@@ -154,7 +155,8 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
 
 TEST_F(CreateFailures, MessageCarriesTheSystemReason) {
     FaultyFileSystem faulty(Step::MakeFolder, 1, std::errc::permission_denied);
-    expectFailed(faulty, "Could not create the folder " + p("Kyle") + ": Permission denied");
+    expectFailed(faulty,
+                 "Could not create the folder " + p("Kyle") + ": " + reason(std::errc::permission_denied));
 }
 
 // chmod does not stop root from writing; the fault seam then stands in for the read-only folder.
@@ -175,7 +177,8 @@ TEST_F(CreateFailures, ReadOnlyScriptsFolder) {
     FaultyFileSystem readOnly(Step::Open, 2, std::errc::permission_denied);
     FileSystem& fs =
         readOnlyFoldersStopWrites(at("Kyle/scripts")) ? static_cast<FileSystem&>(logged) : readOnly;
-    expectFailed(fs, "Could not create the file " + p("Kyle/scripts/Kyle.txt") + ": Permission denied");
+    expectFailed(fs, "Could not create the file " + p("Kyle/scripts/Kyle.txt") + ": " +
+                         reason(std::errc::permission_denied));
     fs::permissions(at("Kyle/scripts"), fs::perms::owner_all);
     expectFinal("Kyle/botfiles/Kyle.jkb", Final::Old, "", "kyle_defaults.jkb");
     expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");

@@ -26,6 +26,7 @@ using test::readBytes;
 using test::Snapshot;
 using test::snapshot;
 using test::Step;
+using test::systemText;
 using test::TempFolder;
 using test::writeBytes;
 
@@ -93,6 +94,12 @@ std::string longName(std::size_t n, char c) {
 }
 
 const std::string kNotFolder = "cannot be a folder name";
+const Expect kWindowsOnly = test::kOnWindows ? Expect::Refused : Expect::Created;
+const std::string kWindowsRule = "cannot be a file name on Windows";
+// Windows' own name rules are checked first, so there they give the message.
+std::string elsewhere(const std::string& message) {
+    return test::kOnWindows ? kWindowsRule : message;
+}
 
 std::vector<Case> cases() {
     return {
@@ -119,12 +126,14 @@ std::vector<Case> cases() {
          [](BotDefinition& d) { d.other.model = "Kyle\xE2\x98\x85"; }},
         {"empty name", "", Expect::Refused, "Enter bot name!"},
 
-        {"characters Windows forbids", "a<b>c:d|e?f*g", Expect::Created, ""},
+        // Names Windows cannot hold as a file name are refused there, and only there.
+        {"characters Windows forbids", "a<b>c:d|e?f*g", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
         // The game cannot read these back as typed.
-        {"double quotes", "Say \"hi\"", Expect::Refused, "\"Bot name\" holds a double quote"},
+        {"double quotes", "Say \"hi\"", Expect::Refused, elsewhere("\"Bot name\" holds a double quote")},
         {"semicolon", "a;b", Expect::Refused, "\"Bot name\" holds \";\""},
-        {"trailing dots: the bot path holds \"..\"", "Kyle...", Expect::Refused, "\"Bot path\" holds \"..\""},
-        {"three dots", "...", Expect::Refused, "\"Bot path\" holds \"..\""},
+        {"trailing dots: the bot path holds \"..\"", "Kyle...", Expect::Refused,
+         elsewhere("\"Bot path\" holds \"..\"")},
+        {"three dots", "...", Expect::Refused, elsewhere("\"Bot path\" holds \"..\"")},
         {"116 bytes: the game's roster file name overflows", longName(116, 'a'), Expect::Refused,
          "\"Bot name\" is 116 bytes long"},
         {"252 bytes", longName(252, 'b'), Expect::Refused, "\"Bot name\" is 252 bytes long"},
@@ -132,9 +141,9 @@ std::vector<Case> cases() {
         {"256 bytes", longName(256, 'd'), Expect::Refused, "\"Bot name\" is 256 bytes long"},
         {"4096 bytes", longName(4096, 'e'), Expect::Refused, "\"Bot name\" is 4096 bytes long"},
 
-        {"trailing spaces", "Kyle  ", Expect::Created, ""},
+        {"trailing spaces", "Kyle  ", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
         {"leading space", " Kyle", Expect::Created, ""},
-        {"device name", "CON", Expect::Created, ""},
+        {"device name", "CON", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
         {"format marks", "%s%n%x", Expect::Created, ""},
         {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Created, ""},
         {"euro sign",
@@ -179,7 +188,7 @@ std::vector<Case> cases() {
         {"botfiles is a file",
          "Nova",
          Expect::Failed,
-         "File exists",
+         systemText(std::errc::file_exists),
          {},
          [](const fs::path& root) {
              fs::create_directory(root / "Nova");
@@ -197,14 +206,20 @@ std::vector<Case> cases() {
         {"output root vanished",
          "Nova",
          Expect::Failed,
-         "No such file or directory",
+         systemText(std::errc::no_such_file_or_directory),
          {},
          [](const fs::path& root) { fs::remove_all(root); }},
-        {"read-only output root", "Nova", Expect::Failed, "Permission denied", {}, {}, "."},
+        {"read-only output root",
+         "Nova",
+         Expect::Failed,
+         systemText(std::errc::permission_denied),
+         {},
+         {},
+         "."},
         {"read-only botfiles of the earlier bot",
          "Kyle",
          Expect::Failed,
-         "Permission denied",
+         systemText(std::errc::permission_denied),
          {},
          {},
          "Kyle/botfiles"},
@@ -225,8 +240,9 @@ TEST(Hostile, NamesValuesAndFolders) {
         FaultyFileSystem files;
         if (!c.readOnly.empty()) {
             const fs::path folder = (root / c.readOnly).lexically_normal();
-            if (runningAsRoot())
-                files.denyBelow(folder, std::errc::permission_denied); // root writes past any mode
+            // Root writes past any mode, and Windows has no read-only folders.
+            if (runningAsRoot() || test::kOnWindows)
+                files.denyBelow(folder, std::errc::permission_denied);
             else
                 fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         }
@@ -297,7 +313,7 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
     const std::errc errors[] = {std::errc::no_space_on_device, std::errc::io_error,
                                 std::errc::read_only_file_system};
     for (const std::errc error : errors) {
-        const std::string reason = std::make_error_code(error).message();
+        const std::string reason = systemText(error);
         bool finished = false;
         for (int call = 1; !finished; ++call) {
             SCOPED_TRACE(reason + " at call " + std::to_string(call));

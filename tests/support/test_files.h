@@ -19,22 +19,48 @@
 #include <unistd.h>
 #endif
 
+#include "error_text.h"
 #include "windows1252.h"
 
 namespace vantrel::test {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+
+// UTF-8 text of a path (string() would convert to the ANSI code page on Windows, or throw).
+inline std::string utf8(const std::u8string& s) {
+    return {s.begin(), s.end()};
+}
+inline std::string utf8(const fs::path& p) {
+    return utf8(p.u8string());
+}
+
+// A path as the program's messages show it: with the system's separator, "\\" on Windows.
+inline std::string shownPath(fs::path p) {
+    return utf8(p.make_preferred());
+}
+
+// The system's own text for an error as messages show it; the wording is the system's (on Windows,
+// Windows' own words in the user's language).
+inline std::string systemText(std::errc e) {
+    return errorText(std::make_error_code(e));
+}
+
 inline std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + p.string());
+    if (!in) throw std::runtime_error("cannot read " + utf8(p));
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void writeBytes(const fs::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + p.string());
+    if (!out) throw std::runtime_error("cannot write " + utf8(p));
 }
 
 // The expected bytes of one file under tests/data.
@@ -57,7 +83,7 @@ inline std::string fixture(std::string_view name, std::string_view contactAddres
 inline std::set<std::string> listTree(const fs::path& root) {
     std::set<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        out.insert(fs::relative(e.path(), root).generic_string());
+        out.insert(utf8(fs::relative(e.path(), root).generic_u8string()));
     return out;
 }
 
@@ -68,7 +94,7 @@ using Snapshot = std::map<std::string, std::optional<std::string>>;
 inline Snapshot snapshot(const fs::path& root) {
     Snapshot out;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        out[e.path().lexically_relative(root).generic_string()] =
+        out[utf8(e.path().lexically_relative(root).generic_u8string())] =
             e.is_directory() ? std::nullopt : std::optional(readBytes(e.path()));
     return out;
 }
@@ -105,5 +131,17 @@ public:
 private:
     fs::path path_;
 };
+
+// Whether this process can make symbolic links: Windows makes them only with a privilege or in
+// developer mode, Wine not at all.
+inline bool canMakeLinks() {
+    static const bool can = [] {
+        TempFolder t;
+        std::error_code ec;
+        fs::create_symlink(t.path() / "target", t.path() / "link", ec);
+        return !ec;
+    }();
+    return can;
+}
 
 } // namespace vantrel::test
