@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
 # Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive,
-#   format
+#   format, windows
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -20,6 +20,9 @@ declare -A sets=(
   [package]="git desktop-file-utils appstream"
   # Starting the unpacked program under X and clicking it.
   [archive]="xvfb xauth xdotool x11-utils"
+  # The Windows cross build (scripts/windows.sh): mingw-w64, Qt's and GoogleTest's sources, Wine with
+  # its fonts, the zip, and the French locale its error-text test uses.
+  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine zip unzip locales"
 )
 
 wanted=()

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows release on Debian 12 (as root, or with sudo): installs mingw-w64 and
 # Wine when missing, builds GoogleTest and a static Qt for Windows (Qt from Debian's own source of
-# the host Qt, cached outside the clone), then build-windows/vantrel.exe and
+# the host Qt's version, cached outside the clone), then build-windows/vantrel.exe and
 # dist/vantrel-<version>-windows-x86_64.zip.
-# Usage: scripts/windows.sh [qt|program|test]   (default: program and zip; test: also the tests
-#        under Wine). JOBS=<n> limits the parallel jobs (default: all cores).
+# Usage: scripts/windows.sh [qt|zip|test]
+#   qt: the cached Qt only; zip (default): the program and the zip; test: also every test under Wine.
+# JOBS=<n> limits the parallel jobs (default: all cores).
 set -euo pipefail
 # Read whole before it runs: an edit of this file during the long Qt build cannot derail it.
 {
 cd "$(dirname "$0")/.."
 repo=$PWD
-stage=${1:-program}
+stage=${1:-zip}
 jobs=${JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vantrel
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
@@ -18,46 +19,27 @@ build=$repo/build-windows
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
 
-# Another apt may hold the lock (an unattended upgrade, a parallel build): wait for it.
-apt_get() {
-  local tries=0
-  until $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; do
-    tries=$((tries + 1))
-    [ $tries -lt 60 ] || return 1
-    echo "apt-get $1 failed (lock held?); retrying in 10 s" >&2
-    sleep 10
-  done
-}
-
-install_packages() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  apt_get update -qq
-  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
-# Debian's source entries: the same mirrors and suites as the binary ones.
+# Debian's source entries, the same mirrors and suites as the binary ones, for Qt's source.
 enable_sources() {
   [ -n "$(apt-cache showsrc qt6-base 2>/dev/null)" ] && return 0
-  local list=/etc/apt/sources.list.d/vantrel-deb-src.sources
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -n '/^Types:/s/.*/Types: deb-src/;p' /etc/apt/sources.list.d/debian.sources | $sudo tee $list >/dev/null
+    sed '/^Types:/s/.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/vantrel-deb-src.sources >/dev/null
   else
     grep -h '^deb .*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
       $sudo tee /etc/apt/sources.list.d/vantrel-deb-src.list >/dev/null
   fi
-  apt_get update -qq
+  # The lists lock may be held by another apt for a while.
+  local waited=0
+  until $sudo apt-get update -qq; do
+    [ $waited -lt 900 ] || return 1
+    sleep 10
+    waited=$((waited + 10))
+  done
 }
 
-bash scripts/setup.sh
-install_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools \
-  wine64 wine fonts-wine dpkg-dev zip unzip locales
+if [ "$stage" = test ]; then bash scripts/setup.sh windows test; else bash scripts/setup.sh windows; fi
 
 compiler_id="$(x86_64-w64-mingw32-g++-posix --version | head -n 1) \
 runtime $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
@@ -131,12 +113,49 @@ build_qt
 build_gtest
 
 # The program and its tests: everything linked statically, so vantrel.exe needs no DLL beyond
-# Windows' own; stripped. -O2 as on Linux (GCC 12 warns falsely about string appends at -O3).
+# Windows' own; stripped, without a link time stamp. -O2 as on Linux (GCC 12 warns falsely about
+# string appends at -O3).
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" "${host_qt[@]}" \
-  -DCMAKE_EXE_LINKER_FLAGS="-static -s" -DVANTREL_BENCH=OFF \
+  -DCMAKE_EXE_LINKER_FLAGS="-static -s -Wl,--no-insert-timestamp" -DVANTREL_BENCH=OFF \
+  -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$build" --parallel "$jobs" --target vantrel
+cmake --build "$build" --parallel "$jobs"
+
+# The zip players download: one folder with the program, README.txt and LICENSE (with Windows line
+# ends), every date the last commit's, a fixed order, so the same commit gives the same bytes.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+name=vantrel-$version
+zip=$repo/dist/$name-windows-x86_64.zip
+files=$(mktemp -d)
+trap 'rm -rf "$files"' EXIT
+mkdir "$files/$name"
+cp "$build/vantrel.exe" "$files/$name/"
+for text in README.txt LICENSE; do sed 's/\r*$/\r/' "$text" >"$files/$name/$text"; done
+chmod 755 "$files/$name" "$files/$name/vantrel.exe"
+chmod 644 "$files/$name/README.txt" "$files/$name/LICENSE"
+TZ=UTC touch -d "@$SOURCE_DATE_EPOCH" "$files/$name" "$files/$name"/*
+mkdir -p dist
+rm -f "$zip"
+(cd "$files" && TZ=UTC zip -X -9 -q "$zip" "$name/" "$name/vantrel.exe" "$name/README.txt" "$name/LICENSE")
+echo "$zip: $(stat -c %s "$zip") bytes"
+[ "$stage" = test ] || exit 0
+
+# The tests under Wine, in a Wine prefix of their own in the build folder.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/.ready" ]; then
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  touch "$WINEPREFIX/.ready"
+fi
+# The error-text test reads Windows' texts in French.
+locale -a 2>/dev/null | grep -qx 'fr_FR.utf8' || $sudo localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
+# One Wine server for all test processes keeps each start short.
+wineserver -p >/dev/null 2>&1
+trap 'rm -rf "$files"; wineserver -k >/dev/null 2>&1 || true' EXIT
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
 exit
 }

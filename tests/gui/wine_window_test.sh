@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Windows release as a player gets it: vantrel.exe unpacked from the zip into a fresh folder and
+# started under Wine in a virtual X server. By clicks and typing it creates the bot Kyle, whose two
+# files must equal tests/data/kyle_defaults.*, then the bot "Kylé", whose folder and files must
+# carry that name; "Exit" ends it. Every step waits for what it needs (a window mapped or gone, a
+# file written, the program ended), up to a deadline, never for a fixed time.
+# Exits 77 (reported by CTest as skipped) when Wine or an X tool is missing.
+# Usage: wine_window_test.sh path/to/vantrel-<version>-windows-x86_64.zip tests/data
+set -euo pipefail
+
+zip=$1
+data=$2
+
+if [ "${3:-}" != "--inside" ]; then
+  missing=()
+  for tool in wine xvfb-run xdotool xwininfo setxkbmap unzip cmp; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh windows test installs them)"
+    exit 77
+  fi
+  [ -f "$zip" ] || { echo "FAIL: no $zip (scripts/windows.sh makes it)"; exit 1; }
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$zip" "$data" --inside
+  exit
+fi
+
+work=$(mktemp -d)
+pid=""
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$work/wine
+  wineboot -i >/dev/null 2>&1 || true
+fi
+
+# Runs the command until it succeeds, for up to $deadline seconds (default 30).
+wait_for() {
+  local until=$((SECONDS + ${deadline:-30}))
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+# The viewable window that shows exactly this caption.
+mapped_window() {
+  local id
+  for id in $(xwininfo -root -tree | grep -F "\"$1\": " | awk '{print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id" && return 0
+  done
+  return 1
+}
+is_mapped() { mapped_window "$1" >/dev/null; }
+is_gone() { ! is_mapped "$1"; }
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+both_files() { [ -s "$1/botfiles/$2.jkb" ] && [ -s "$1/scripts/$2.bot" ]; }
+# A click at client coordinates, in pixels (twips / 15).
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+unzip -q "$zip" -d "$work/unpacked"
+folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+if [ "$(find "$work/unpacked" -mindepth 1 -maxdepth 1 | wc -l)" != 1 ] || [ ! -f "$folder/vantrel.exe" ]; then
+  echo "FAIL: the zip holds not one folder with vantrel.exe in it"
+  exit 1
+fi
+echo "unpacked: $(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')"
+
+# A keyboard with "é" on a key of its own, for xdotool to type; Wine reads the layout when it starts.
+setxkbmap fr
+(cd "$folder" && exec wine ./vantrel.exe) &
+pid=$!
+if ! deadline=60 wait_for is_mapped "Vantrel v1.20"; then
+  echo "FAIL: no window captioned \"Vantrel v1.20\""
+  xwininfo -root -tree
+  exit 1
+fi
+main=$(mapped_window "Vantrel v1.20")
+echo "window: $(xwininfo -id "$main" | awk '/Width:|Height:/ {printf "%s ", $2}')"
+
+# Names the bot and clicks "Create bot!" until the final message shows: Wine drops the first clicks
+# while it is still setting the window up. The name box click clears the placeholder the first time;
+# later rounds select what it holds and type over it.
+create_bot() {
+  local round
+  for round in $(seq 20); do
+    click "$main" 64 171
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$1"
+    click "$main" 416 530
+    if deadline=3 wait_for is_mapped "Vantrel"; then
+      echo "\"$1\": message after $round round(s)"
+      return 0
+    fi
+  done
+  return 1
+}
+# The message box's OK button has the focus: Return closes it.
+close_message() {
+  local box
+  box=$(mapped_window "Vantrel")
+  xdotool windowfocus --sync "$box" key Return
+  wait_for is_gone "Vantrel"
+}
+
+status=0
+if ! create_bot Kyle; then
+  echo "FAIL: \"Create bot!\" for Kyle showed no message"
+  exit 1
+fi
+if ! wait_for both_files "$folder/Kyle" Kyle; then
+  echo "FAIL: Kyle's two files did not appear beside vantrel.exe"
+  status=1
+elif cmp "$folder/Kyle/botfiles/Kyle.jkb" "$data/kyle_defaults.jkb" &&
+  cmp "$folder/Kyle/scripts/Kyle.bot" "$data/kyle_defaults.bot"; then
+  echo "Kyle: both files equal the expected ones"
+else
+  echo "FAIL: Kyle's files differ from tests/data/kyle_defaults.*"
+  status=1
+fi
+close_message || { echo "FAIL: the message did not close"; exit 1; }
+
+name=$'Kyl\xc3\xa9'
+if ! create_bot "$name"; then
+  echo "FAIL: \"Create bot!\" for $name showed no message"
+  exit 1
+fi
+if ! wait_for both_files "$folder/$name" "$name"; then
+  echo "FAIL: no folder $name with $name.jkb and $name.bot; beside the program:"
+  (cd "$folder" && find . | sort)
+  status=1
+elif [ "$(head -n 1 "$folder/$name/botfiles/$name.jkb")" != $'// Kyl\xe9 personality\r' ]; then
+  echo "FAIL: $name.jkb does not begin with the name in Windows-1252"
+  status=1
+else
+  echo "$name: folder and files carry the name"
+fi
+close_message || { echo "FAIL: the message did not close"; exit 1; }
+
+click "$main" 416 570 # Exit
+if ! wait_for program_ended; then
+  echo "FAIL: \"Exit\" did not end the program"
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "PASS: the unpacked Windows program makes Kyle and $name under Wine"
+exit "$status"
