@@ -22,7 +22,7 @@ declare -A sets=(
   [archive]="xvfb xauth xdotool x11-utils"
   # The Windows cross build (scripts/windows.sh): mingw-w64, Qt's and GoogleTest's sources, Wine with
   # its fonts, the zip, and the French locale its error-text test uses.
-  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine zip unzip locales"
+  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine x11-xkb-utils zip unzip locales"
 )
 
 wanted=()

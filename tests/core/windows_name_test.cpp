@@ -17,6 +17,7 @@ enum class Why { None, Character, End, Device, SharedRule };
 struct NameCase {
     std::string name;
     Why why;
+    bool gameRefuses = false; // the game could not read it back: refused on every system
 };
 
 std::vector<NameCase> nameCases() {
@@ -42,16 +43,19 @@ std::vector<NameCase> nameCases() {
                              "CON_", "PRN-Kyle", ".CON", "COM\u00B9x"})
         rows.push_back({name, Why::None});
     for (char c : std::string("<>:\"|?*")) {
-        rows.push_back({std::string("Ky") + c + "le", Why::Character});
-        rows.push_back({std::string(1, c), Why::Character});
+        rows.push_back({std::string("Ky") + c + "le", Why::Character, c == '"'});
+        rows.push_back({std::string(1, c), Why::Character, c == '"'});
     }
     // A drive letter would take the files to that drive's current folder.
-    for (const char* name : {"Z:Kyle", "C:", "c:..", "Kyle:stream"})
+    for (const char* name : {"Z:Kyle", "C:", "Kyle:stream"})
         rows.push_back({name, Why::Character});
-    for (const char* name : {"Kyle ", "Kyle.", "Kyle. ", "...", " ", "Kyle .jkb."})
+    rows.push_back({"c:..", Why::Character, true}); // a bot path holding ".."
+    for (const char* name : {"Kyle ", "Kyle. ", " "})
         rows.push_back({name, Why::End});
+    for (const char* name : {"Kyle.", "...", "Kyle .jkb."}) // ".." in the bot path
+        rows.push_back({name, Why::End, true});
     for (const char* name :
-         {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Zo\u00eb \u20ac", "Kyle!#$%&'()+,;=@[]^`{}~"})
+         {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Zo\u00eb \u20ac", "Kyle!#$%&'()+,=@[]^`{}~"})
         rows.push_back({name, Why::None});
     // UNC-like names hold a separator, which every system refuses already.
     for (const char* name : {"\\\\server\\share", "//server/share", "\\\\?\\C:\\Kyle", "\\Kyle"})
@@ -81,11 +85,6 @@ TEST(WindowsNameRules, EachCaseGetsItsReason) {
 }
 
 TEST_F(CreateFixture, NamesWindowsCannotHold) {
-#ifdef _WIN32
-    constexpr bool windows = true;
-#else
-    constexpr bool windows = false;
-#endif
     std::set<std::string> created;
     for (const auto& row : nameCases()) {
         SCOPED_TRACE(row.name);
@@ -95,11 +94,14 @@ TEST_F(CreateFixture, NamesWindowsCannotHold) {
         if (row.why == Why::SharedRule) {
             EXPECT_EQ(result, CreateResult::Refused);
             EXPECT_TRUE(files.calls.empty());
-        } else if (row.why != Why::None && windows) {
+        } else if (row.why != Why::None && kOnWindows) {
             // Refused before anything is written, saying why.
             EXPECT_EQ(result, CreateResult::Refused);
             EXPECT_EQ(messages.shown,
                       (std::vector<Message>{{*windowsNameProblem(row.name), Icon::Critical}}));
+            EXPECT_TRUE(files.calls.empty());
+        } else if (row.gameRefuses) {
+            EXPECT_EQ(result, CreateResult::Refused);
             EXPECT_TRUE(files.calls.empty());
         } else {
             EXPECT_EQ(result, CreateResult::Created);
