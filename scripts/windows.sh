@@ -153,9 +153,16 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
 fi
 # The error-text test reads Windows' texts in French.
 locale -a 2>/dev/null | grep -qx 'fr_FR.utf8' || $sudo localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
-# One Wine server for all test processes keeps each start short.
-wineserver -p >/dev/null 2>&1
-trap 'rm -rf "$files"; wineserver -k >/dev/null 2>&1 || true' EXIT
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# All tests in one virtual X server: Wine's desktop, started by the first test program, is then one
+# the real-window test shows its windows on. One Wine server for all test processes, with Wine's own
+# services started first (holding no pipe of CTest's open), keeps each start short.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+  setxkbmap fr # "é" on a key of its own, for the real-window test to type
+  wineserver -p >/dev/null 2>&1
+  wine cmd /c exit >/dev/null 2>&1
+  status=0
+  ctest --test-dir "$1" --output-on-failure -j "$2" || status=$?
+  wineserver -k >/dev/null 2>&1 || true
+  exit $status' tests "$build" "$jobs"
 exit
 }

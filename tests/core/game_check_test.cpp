@@ -76,6 +76,11 @@ struct Row {
 
 const std::string kLine128 = runOf(128);
 
+// Windows file names cannot end in a dot: there that rule refuses such a name first.
+std::string onWindowsRefused(const std::string& elsewhere) {
+    return kOnWindows ? "The bot name cannot be a file name on Windows: " : elsewhere;
+}
+
 std::vector<Row> rows() {
     const std::string again = " and create the bot again.";
     return {
@@ -295,13 +300,15 @@ std::vector<Row> rows() {
              d = BotDefinition::defaults("Bot name...");
              d.other.botPath = "/botfiles/placeholder.jkb";
          },
-         "", [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), "Bot name..."); }},
+         onWindowsRefused(""),
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), "Bot name..."); }},
         {"placeholder name with the derived bot path",
          [](BotDefinition& d) { d = BotDefinition::defaults("Bot name..."); },
-         "\"Bot path\" holds \"..\"; the game refuses to open a path holding \"..\" or \"::\", so the bot "
-         "would "
-         "have no personality. Change it" +
-             again},
+         onWindowsRefused("\"Bot path\" holds \"..\"; the game refuses to open a path holding \"..\" or "
+                          "\"::\", so the bot "
+                          "would "
+                          "have no personality. Change it" +
+                          again)},
         {"semicolon in the name", [](BotDefinition& d) { d = BotDefinition::defaults("a;b"); },
          "\"Bot name\" holds \";\"; the game drops a roster value that holds a double quote, \";\" or "
          "\"\\\", so "

@@ -3,6 +3,8 @@
 // sink, and clicks and typing on controls found by their designer names, the way a user does them.
 
 #include "about_window.h"
+#include "bot_name.h"
+#include "create_command.h"
 #include "file_system.h"
 #include "look.h"
 #include "main_window.h"
@@ -154,6 +156,14 @@ inline QString describe(const Message& m) {
 }
 inline QString describe(Icon icon, const QString& title, const QString& text) {
     return describe(Message{text.toStdString(), icon, title.toStdString()});
+}
+
+// What Create shows last for the bot name " ": the final message; on Windows, whose file names
+// cannot end in a space, the refusal of the name.
+inline QString oneBlankNameOutcome() {
+    if (test::kOnWindows)
+        return describe(Icon::Critical, "Vantrel", QString::fromStdString(*windowsNameProblem(" ")));
+    return describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage(" ")));
 }
 
 // The messages shown since the last call.

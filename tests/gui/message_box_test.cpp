@@ -93,8 +93,7 @@ private slots:
                    s.nameBot(" ");
                    click(&s.window(), "Command18");
                })
-            << QStringList{describe(Icon::Critical, "Vantrel", "Enter bot name!"),
-                           describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage(" ")))};
+            << QStringList{describe(Icon::Critical, "Vantrel", "Enter bot name!"), oneBlankNameOutcome()};
     }
     void realBoxes() {
         QFETCH(Steps, steps);

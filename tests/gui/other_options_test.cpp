@@ -192,11 +192,12 @@ private slots:
         click(&s.window(), "Command18");
         QCOMPARE(
             takeMessages(s.messages),
-            QStringList({describe(Icon::Critical, "Vantrel", "Enter bot name!"),
-                         describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage(" ")))}));
+            QStringList({describe(Icon::Critical, "Vantrel", "Enter bot name!"), oneBlankNameOutcome()}));
         QVERIFY(s.form2() && !s.form2()->isVisible());
-        QCOMPARE(s.written(),
-                 QStringList({" ", " /botfiles", " /botfiles/ .jkb", " /scripts", " /scripts/ .bot"}));
+        // Windows refuses the name before anything is written.
+        QCOMPARE(s.written(), test::kOnWindows ? QStringList()
+                                               : QStringList({" ", " /botfiles", " /botfiles/ .jkb",
+                                                              " /scripts", " /scripts/ .bot"}));
     }
 
     // Only a pick from the list counts; typing an entry's text and pressing Enter or leaving the

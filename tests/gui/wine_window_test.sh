@@ -22,8 +22,12 @@ if [ "${3:-}" != "--inside" ]; then
   fi
   [ -f "$zip" ] || { echo "FAIL: no $zip (scripts/windows.sh makes it)"; exit 1; }
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$zip" "$data" --inside
-  exit
+  # Wine shows every program of one Wine server on the X display the server's first window program
+  # had: scripts/windows.sh runs all tests in one X server, and this test uses it when it is there.
+  if [ -z "${DISPLAY:-}" ] || ! xwininfo -root >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$zip" "$data" --inside
+    exit
+  fi
 fi
 
 work=$(mktemp -d)
