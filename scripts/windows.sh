@@ -120,7 +120,7 @@ export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" "${host_qt[@]}" \
-  -DCMAKE_EXE_LINKER_FLAGS="-static -s -Wl,--no-insert-timestamp" -DVANTREL_BENCH=OFF \
+  -DCMAKE_EXE_LINKER_FLAGS="-static -s -Wl,--no-insert-timestamp" -DVANTREL_BENCH=OFF -DVANTREL_WERROR=ON \
   -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$build" --parallel "$jobs"

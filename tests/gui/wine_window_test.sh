@@ -81,40 +81,40 @@ fi
 main=$(mapped_window "Vantrel v1.20")
 echo "window: $(xwininfo -id "$main" | awk '/Width:|Height:/ {printf "%s ", $2}')"
 
-# Names the bot and clicks "Create bot!" until the final message shows: Wine drops the first clicks
-# while it is still setting the window up. The name box click clears the placeholder the first time;
-# later rounds select what it holds and type over it.
+# The message box's OK button has the focus: Return closes it.
+close_message() {
+  local box
+  box=$(mapped_window "Vantrel") || return 1
+  xdotool windowfocus --sync "$box" key Return
+  wait_for is_gone "Vantrel"
+}
+# Names the bot and clicks "Create bot!" until its two files are there: Wine drops the first clicks
+# while it sets the window up, and now and then a key typed while it is busy. The name box click
+# clears the placeholder the first time; later rounds select what it holds and type over it. A
+# round whose message came without the bot's files made a bot of a mistyped name: its message goes.
 create_bot() {
   local round
-  for round in $(seq 20); do
+  for round in $(seq 10); do
     click "$main" 64 171
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 30 "$1"
+    xdotool type --delay 60 "$1"
     click "$main" 416 530
-    if deadline=3 wait_for is_mapped "Vantrel"; then
-      echo "\"$1\": message after $round round(s)"
-      return 0
+    if deadline=5 wait_for is_mapped "Vantrel"; then
+      if deadline=5 wait_for both_files "$folder/$1" "$1"; then
+        echo "\"$1\": made in round $round"
+        return 0
+      fi
+      close_message || return 1
     fi
   done
   return 1
 }
-# The message box's OK button has the focus: Return closes it.
-close_message() {
-  local box
-  box=$(mapped_window "Vantrel")
-  xdotool windowfocus --sync "$box" key Return
-  wait_for is_gone "Vantrel"
-}
-
 status=0
 if ! create_bot Kyle; then
-  echo "FAIL: \"Create bot!\" for Kyle showed no message"
+  echo "FAIL: \"Create bot!\" did not make Kyle's two files beside vantrel.exe"
   exit 1
 fi
-if ! wait_for both_files "$folder/Kyle" Kyle; then
-  echo "FAIL: Kyle's two files did not appear beside vantrel.exe"
-  status=1
-elif cmp "$folder/Kyle/botfiles/Kyle.jkb" "$data/kyle_defaults.jkb" &&
+if cmp "$folder/Kyle/botfiles/Kyle.jkb" "$data/kyle_defaults.jkb" &&
   cmp "$folder/Kyle/scripts/Kyle.bot" "$data/kyle_defaults.bot"; then
   echo "Kyle: both files equal the expected ones"
 else
@@ -125,14 +125,11 @@ close_message || { echo "FAIL: the message did not close"; exit 1; }
 
 name=$'Kyl\xc3\xa9'
 if ! create_bot "$name"; then
-  echo "FAIL: \"Create bot!\" for $name showed no message"
-  exit 1
-fi
-if ! wait_for both_files "$folder/$name" "$name"; then
   echo "FAIL: no folder $name with $name.jkb and $name.bot; beside the program:"
   (cd "$folder" && find . | sort)
-  status=1
-elif [ "$(head -n 1 "$folder/$name/botfiles/$name.jkb")" != $'// Kyl\xe9 personality\r' ]; then
+  exit 1
+fi
+if [ "$(head -n 1 "$folder/$name/botfiles/$name.jkb")" != $'// Kyl\xe9 personality\r' ]; then
   echo "FAIL: $name.jkb does not begin with the name in Windows-1252"
   status=1
 else
