@@ -1,5 +1,7 @@
 #include "personality_file.h"
 
+#include <cstring>
+
 namespace vantrel {
 
 namespace {
@@ -11,23 +13,25 @@ constexpr std::array<std::optional<ForcePower>, 18> kGameForceOrder = {
     Protect, Absorb, std::nullopt, std::nullopt, Drain, View,         Attack, Defence,   Throw,
 };
 
-class Lines {
+// The file's text as pieces handed to `put`: run once to count the bytes and once to copy them
+// into a buffer of exactly that size.
+template <class Put> class Lines {
 public:
-    explicit Lines(std::string& out)
-        : out_(out) {}
+    explicit Lines(Put& put)
+        : put_(put) {}
     void line(std::string_view text = {}) {
-        out_ += text;
-        out_ += "\r\n";
+        put_(text);
+        put_("\r\n");
     }
     void keyValue(std::string_view key, std::string_view value) {
-        out_ += '\t';
-        out_ += key;
-        out_ += '\t';
+        put_("\t");
+        put_(key);
+        put_("\t");
         line(value);
     }
     void optionalCredit(std::string_view label, std::string_view value) {
         if (value.empty()) return;
-        out_ += label;
+        put_(label);
         line(value);
     }
     // A block holding free text; the text brings its own inner line ends.
@@ -37,53 +41,21 @@ public:
         line(text);
         line("}");
     }
+    void put(std::string_view text) { put_(text); }
 
 private:
-    std::string& out_;
+    Put& put_;
 };
 
-// The file's length, give or take its fixed texts: the values are most of it.
-std::size_t sizeOf(const BotDefinition& d, std::string_view contactAddress) {
+template <class Put>
+void layout(const BotDefinition& d, std::string_view contactAddress, std::string_view force, Put& put) {
     const OtherOptions& o = d.other;
-    std::size_t n = 2048 + 2 * d.botName.size() + contactAddress.size() + o.attachmentList.size();
-    for (const auto* s : {&o.botNameCredit, &o.creatorName, &o.creatorEmail, &o.creatorIcq, &o.comment})
-        n += s->size();
-    for (const auto& v : d.general)
-        n += v.size();
-    for (const auto& v : d.weapons)
-        n += v.size();
-    for (const auto& c : o.chat)
-        n += c.size();
-    return n;
-}
-
-void clearDisabledSideLevels(ForceAllocation& force) {
-    for (const auto& info : kForcePowers) {
-        const bool off = (info.group == PowerGroup::LightSide && !force.lightGroupEnabled) ||
-                         (info.group == PowerGroup::DarkSide && !force.darkGroupEnabled);
-        if (off) force.level[index(info.power)] = 0;
-    }
-}
-} // namespace
-
-std::string forceString(const ForceAllocation& force) {
-    std::string s = "7-" + std::to_string(force.botSide) + "-";
-    for (const auto& p : kGameForceOrder)
-        s += p ? static_cast<char>('0' + force.level[index(*p)]) : '0';
-    return s;
-}
-
-void writePersonalityFile(BotDefinition& d, std::string_view contactAddress, std::string& out) {
-    const OtherOptions& o = d.other;
-    out.clear();
-    out.reserve(sizeOf(d, contactAddress));
-    Lines f(out);
-
-    out += "// ";
-    out += d.botName;
+    Lines<Put> f(put);
+    f.put("// ");
+    f.put(d.botName);
     f.line(" personality");
-    out += "// Vantrel v1.00 by Norvik [";
-    out += contactAddress;
+    f.put("// Vantrel v1.00 by Norvik [");
+    f.put(contactAddress);
     f.line("]");
     f.line();
     f.optionalCredit("//Bot name: ", o.botNameCredit);
@@ -98,8 +70,7 @@ void writePersonalityFile(BotDefinition& d, std::string_view contactAddress, std
     f.line("{");
     for (std::size_t i = 0; i < kGeneralParameters.size(); ++i)
         f.keyValue(kGeneralParameters[i].key, d.general[i]);
-    clearDisabledSideLevels(d.force);
-    f.keyValue("forceinfo", forceString(d.force));
+    f.keyValue("forceinfo", force);
     f.line("}");
     f.line();
 
@@ -120,6 +91,39 @@ void writePersonalityFile(BotDefinition& d, std::string_view contactAddress, std
         f.textBlock(kChatGroups[i].name, o.chat[i]);
         f.line();
     }
+}
+
+void clearDisabledSideLevels(ForceAllocation& force) {
+    for (const auto& info : kForcePowers) {
+        const bool off = (info.group == PowerGroup::LightSide && !force.lightGroupEnabled) ||
+                         (info.group == PowerGroup::DarkSide && !force.darkGroupEnabled);
+        if (off) force.level[index(info.power)] = 0;
+    }
+}
+} // namespace
+
+std::string forceString(const ForceAllocation& force) {
+    std::string s = "7-" + std::to_string(force.botSide) + "-";
+    for (const auto& p : kGameForceOrder)
+        s += p ? static_cast<char>('0' + force.level[index(*p)]) : '0';
+    return s;
+}
+
+void writePersonalityFile(BotDefinition& d, std::string_view contactAddress, std::string& out) {
+    clearDisabledSideLevels(d.force);
+    const std::string force = forceString(d.force);
+    std::size_t size = 0;
+    auto count = [&size](std::string_view piece) { size += piece.size(); };
+    layout(d, contactAddress, force, count);
+    // A kept buffer of this size (the same bot's last file) is sized at no cost.
+    out.resize(size);
+    char* at = out.data();
+    auto copy = [&at](std::string_view piece) {
+        if (piece.empty()) return; // an empty line's view may hold no pointer at all
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    layout(d, contactAddress, force, copy);
 }
 
 std::string writePersonalityFile(BotDefinition& d, std::string_view contactAddress) {
