@@ -112,17 +112,15 @@ build_qt
 [ "$stage" = qt ] && exit 0
 build_gtest
 
-# The program and its tests: everything linked statically, so vantrel.exe needs no DLL beyond
-# Windows' own; stripped, without a link time stamp. -O2 as on Linux (GCC 12 warns falsely about
-# string appends at -O3).
+# The program and its tests (CMakePresets.json "windows"): everything linked statically, so
+# vantrel.exe needs no DLL beyond Windows' own; stripped, without a link time stamp; -O2 as on Linux
+# (GCC 12 warns falsely about string appends at -O3). The preset finds the prefixes through links.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" "${host_qt[@]}" \
-  -DCMAKE_EXE_LINKER_FLAGS="-static -s -Wl,--no-insert-timestamp" -DVANTREL_BENCH=OFF -DVANTREL_WERROR=ON \
-  -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+mkdir -p "$build/prefixes"
+ln -sfn "$qt_prefix" "$build/prefixes/qt"
+ln -sfn "$gtest_prefix" "$build/prefixes/googletest"
+cmake --preset windows -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 # The zip players download: one folder with the program, README.txt and LICENSE (with Windows line
