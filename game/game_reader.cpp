@@ -45,6 +45,21 @@ std::string blankComments(std::string_view block) {
     return s;
 }
 
+// findValue in a block whose comments are blanked already: one blanking serves all of its keys.
+std::optional<std::string> valueIn(std::string_view block, std::string_view key) {
+    if (key.empty()) return std::nullopt;
+    for (std::size_t p = block.find(key); p != std::string_view::npos; p = block.find(key, p + 1)) {
+        std::size_t i = p + key.size();
+        if (p > 0 && !isKeyEdge(block[p - 1])) continue;
+        if (i < block.size() && !isKeyEdge(block[i])) continue;
+        while (i < block.size() && (block[i] == ' ' || block[i] == '\t'))
+            ++i;
+        const std::size_t lineEnd = std::min(block.find('\n', i), block.size());
+        return std::string(block.substr(i, lineEnd - i));
+    }
+    return std::nullopt;
+}
+
 std::vector<Attachment> parseAttachments(std::string_view b) {
     std::vector<Attachment> out;
     std::size_t i = 0;
@@ -144,19 +159,8 @@ std::optional<std::string> findBlock(std::string_view text, std::string_view nam
     return std::string(text.substr(begin, i - begin));
 }
 
-std::optional<std::string> findValue(std::string_view blockText, std::string_view key) {
-    if (key.empty()) return std::nullopt;
-    const std::string block = blankComments(blockText);
-    for (std::size_t p = block.find(key); p != std::string::npos; p = block.find(key, p + 1)) {
-        std::size_t i = p + key.size();
-        if (p > 0 && !isKeyEdge(block[p - 1])) continue;
-        if (i < block.size() && !isKeyEdge(block[i])) continue;
-        while (i < block.size() && (block[i] == ' ' || block[i] == '\t'))
-            ++i;
-        const std::size_t lineEnd = std::min(block.find('\n', i), block.size());
-        return block.substr(i, lineEnd - i);
-    }
-    return std::nullopt;
+std::optional<std::string> findValue(std::string_view block, std::string_view key) {
+    return valueIn(blankComments(block), key);
 }
 
 int Personality::generalInt(std::string_view key) const {
@@ -190,15 +194,17 @@ Personality readPersonality(std::string_view bytes) {
     if (!general) return p;
     p.generalFound = true;
     p.generalBlock = *general;
+    const std::string generalText = blankComments(*general);
     for (const auto key : kGeneralKeys)
-        if (auto v = findValue(*general, key)) p.general.emplace(key, *v);
-    if (auto v = findValue(*general, "forceinfo")) p.general.emplace("forceinfo", *v);
+        if (auto v = valueIn(generalText, key)) p.general.emplace(key, *v);
+    if (auto v = valueIn(generalText, "forceinfo")) p.general.emplace("forceinfo", *v);
 
     if (const auto weapons = findBlock(text, "BotWeaponWeights")) {
         p.weaponsFound = true;
         p.weaponsBlock = *weapons;
+        const std::string weaponsText = blankComments(*weapons);
         for (const auto id : kWeaponIds)
-            if (auto v = findValue(*weapons, id)) p.weapons.emplace(id, *v);
+            if (auto v = valueIn(weaponsText, id)) p.weapons.emplace(id, *v);
     }
 
     if (const auto attachments = findBlock(text, "EmotionalAttachments")) {

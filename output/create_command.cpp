@@ -335,6 +335,9 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     if (auto m = encodeForFiles(d, written)) return refuse(*m);
     const auto contact = toWindows1252(ctx.contactAddress);
     if (!contact) return refuse(critical("The contact address cannot be written in Windows-1252."));
+    // The game refuses a personality file by its size alone, its first rule: a file too large for it
+    // is refused before a byte of it is composed.
+    if (auto m = personalityFileRefused(written, personalityFileSize(written, *contact))) return refuse(*m);
     std::string& personality = buffers.personality;
     writePersonalityFile(written, *contact, personality);
     d.force = written.force; // the writer's clearing of a disabled side group stays in the bot

@@ -128,6 +128,32 @@ std::string_view chatAbilityCaption() {
     return "chatability";
 }
 
+std::string caption(const BotDefinition& w, const std::string& field) {
+    return "\"" + std::string(captionOf(w, field)) + "\"";
+}
+
+// The personality file's fields, in the order of the file.
+std::vector<const std::string*> personalityFields(const BotDefinition& w) {
+    const OtherOptions& o = w.other;
+    std::vector<const std::string*> f = {&w.botName,      &o.botNameCredit, &o.creatorName,
+                                         &o.creatorEmail, &o.creatorIcq,    &o.comment};
+    for (const auto& v : w.general)
+        f.push_back(&v);
+    for (const auto& v : w.weapons)
+        f.push_back(&v);
+    f.push_back(&o.attachmentList);
+    for (const auto& v : o.chat)
+        f.push_back(&v);
+    return f;
+}
+
+// A field, or one line of a multi-line field (lines count from 1), as a message names it; the text
+// is made only for a message.
+struct Place {
+    const std::string* field;
+    std::size_t line = 0;
+};
+
 // The checks of one bot, in the order of the fields in the two files.
 class GameCheck {
 public:
@@ -143,31 +169,17 @@ public:
     }
 
 private:
-    std::string caption(const std::string& field) const {
-        return "\"" + std::string(captionOf(w_, field)) + "\"";
-    }
+    std::string caption(const std::string& field) const { return vantrel::caption(w_, field); }
     std::string where(const std::string& field, std::size_t line) const {
         return caption(field) + " line " + std::to_string(line);
     }
+    std::string named(const Place& p) const { return p.line ? where(*p.field, p.line) : caption(*p.field); }
 
     const std::string& largest(std::initializer_list<const std::string*> fields) const {
         const std::string* big = *fields.begin();
         for (const std::string* f : fields)
             if (f->size() > big->size()) big = f;
         return *big;
-    }
-
-    std::vector<const std::string*> personalityFields() const {
-        std::vector<const std::string*> f = {&w_.botName,      &o_.botNameCredit, &o_.creatorName,
-                                             &o_.creatorEmail, &o_.creatorIcq,    &o_.comment};
-        for (const auto& v : w_.general)
-            f.push_back(&v);
-        for (const auto& v : w_.weapons)
-            f.push_back(&v);
-        f.push_back(&o_.attachmentList);
-        for (const auto& v : o_.chat)
-            f.push_back(&v);
-        return f;
     }
 
     std::optional<Message> oneLine(const std::string& v) const {
@@ -178,19 +190,19 @@ private:
                        std::string(kAgain));
     }
 
-    std::optional<Message> nulByte(std::string_view text, const std::string& whereText) const {
+    std::optional<Message> nulByte(std::string_view text, const Place& place) const {
         if (!has(text, std::string_view("\0", 1))) return std::nullopt;
-        return refusal(whereText + " holds a NUL byte; the game stops reading the file there. Remove it" +
+        return refusal(named(place) + " holds a NUL byte; the game stops reading the file there. Remove it" +
                        std::string(kAgain));
     }
 
     // A BEGIN_CHAT_GROUPS before the real one starts the chat section early; it matters when that
     // alone makes the section too long.
-    std::optional<Message> earlyChatMarker(std::string_view text, const std::string& whereText) const {
+    std::optional<Message> earlyChatMarker(std::string_view text, const Place& place) const {
         if (!chatOn_ || !has(text, kChatMarker) || personality_.chatSection < g::kChatLimit ||
             writtenChatSection_ >= g::kChatLimit)
             return std::nullopt;
-        return refusal(whereText +
+        return refusal(named(place) +
                        " holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat section there, "
                        "which makes it " +
                        bytes(personality_.chatSection) + " long, and turns chat off for a chat section of " +
@@ -198,16 +210,7 @@ private:
     }
 
     std::optional<Message> personality() {
-        if (jkb_.size() >= g::kPersonalityLimit) {
-            const auto fields = personalityFields();
-            const std::string& big = **std::max_element(fields.begin(), fields.end(),
-                                                        [](auto a, auto b) { return a->size() < b->size(); });
-            return refusal("The personality file would be " + bytes(jkb_.size()) +
-                           " long; the game refuses a personality file of " +
-                           std::to_string(g::kPersonalityLimit) +
-                           " bytes or more, and the bot would have no personality at all. Shorten " +
-                           caption(big) + " (" + bytes(big.size()) + ")" + std::string(kAgain));
-        }
+        if (auto m = personalityFileRefused(w_, jkb_.size())) return m;
         personality_ = g::readPersonality(jkb_);
         chatOn_ = personality_.generalFound && personality_.generalInt("chatability") != 0;
         // The chat section as written: the marker line, an empty line, then five lines per group.
@@ -221,8 +224,8 @@ private:
         for (const std::string* v : {&w_.botName, &o_.botNameCredit, &o_.creatorName, &o_.creatorEmail,
                                      &o_.creatorIcq, &o_.comment}) {
             if (auto m = oneLine(*v)) return m;
-            if (auto m = nulByte(*v, caption(*v))) return m;
-            if (auto m = earlyChatMarker(*v, caption(*v))) return m;
+            if (auto m = nulByte(*v, {v})) return m;
+            if (auto m = earlyChatMarker(*v, {v})) return m;
         }
         if (!personality_.generalFound) return blockNotFound("general parameters", "GeneralBotInfo", "");
 
@@ -268,7 +271,7 @@ private:
         for (std::size_t i = 0; i < N; ++i) {
             const std::string& v = values[i];
             if (auto m = oneLine(v)) return m;
-            if (auto m = nulByte(v, caption(v))) return m;
+            if (auto m = nulByte(v, {&v})) return m;
             if (has(v, "//"))
                 return refusal(
                     caption(v) +
@@ -286,11 +289,14 @@ private:
                                bytes(g::kValueBuffer - 2) +
                                ", or the game writes past the buffer (a server may crash). Shorten it" +
                                std::string(kAgain));
-            if (auto m = earlyChatMarker(v, caption(v))) return m;
+            if (auto m = earlyChatMarker(v, {&v})) return m;
             const auto it = read.find(keys[i]);
+            if (it != read.end() && it->second.size() == value.size() + 1 && it->second.starts_with(value) &&
+                it->second.back() == '\r')
+                continue;
             const std::optional<std::string> got =
                 it == read.end() ? std::nullopt : std::optional<std::string>(it->second);
-            if (got != std::string(value) + "\r") return keyMisread(values, i, keys[i], caption(v), got);
+            return keyMisread(values, i, keys[i], caption(v), got);
         }
         return std::nullopt;
     }
@@ -323,7 +329,6 @@ private:
                 std::string(kAgain));
         const std::string& list = o_.attachmentList;
         const auto stray = strayBrace({list});
-        const std::string listCaption = caption(list);
         const auto& read = personality_.attachments;
         std::size_t entry = 0, from = 0, n = 0;
         for (const std::string_view line : linesOf(list)) {
@@ -331,10 +336,11 @@ private:
             const std::size_t at = from;
             from += line.size() + 2;
             if (line.empty()) continue; // the game skips it, as the list shows no entry there
-            const std::string here = listCaption + " line " + std::to_string(n);
+            const Place here{&list, n};
             if (auto m = nulByte(line, here)) return m;
             if (stray && stray->at >= at && stray->at < at + line.size())
-                return braceMessage(here, *stray, "the emotional attachments' block (EmotionalAttachments)",
+                return braceMessage(named(here), *stray,
+                                    "the emotional attachments' block (EmotionalAttachments)",
                                     "lose the rest of the list");
             const std::size_t tab = line.find('\t');
             const std::string_view name = line.substr(0, tab);
@@ -342,38 +348,39 @@ private:
                 afterBlanks(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
             if (name.empty())
                 return refusal(
-                    here +
+                    named(here) +
                     " has no name; the game would take its level for the name and shift the entries "
                     "after it. Clear the list and add the attachment again with a name" +
                     std::string(kAgain));
             if (entry == static_cast<std::size_t>(g::kMaxAttachments))
-                return refusal(here + " is a fifth attachment; the game reads at most " +
+                return refusal(named(here) + " is a fifth attachment; the game reads at most " +
                                std::to_string(g::kMaxAttachments) + ". Remove it" + std::string(kAgain));
             if (name.front() == ' ')
                 return refusal(
-                    here +
+                    named(here) +
                     " starts with a blank; the game skips blanks before an attachment's name. Remove "
                     "them" +
                     std::string(kAgain));
             if (has(line, "{"))
-                return refusal(here +
+                return refusal(named(here) +
                                " holds \"{\"; the game ends an attachment's name or level there. Remove it" +
                                std::string(kAgain));
             for (const auto& [what, text, max] : {std::tuple{"name", name, g::kAttachmentNameMax},
                                                   std::tuple{"level", level, g::kAttachmentLevelMax}})
                 if (text.size() > max)
                     return refusal(
-                        here + " has a " + what + " of " + bytes(text.size()) +
+                        named(here) + " has a " + what + " of " + bytes(text.size()) +
                         "; the game copies it into a buffer of " + bytes(max + 1) + " (" +
                         std::to_string(max) +
                         " and its end) and would write past it (a server may crash). Shorten the " + what +
                         " to " + bytes(max) + std::string(kAgain));
             if (auto m = earlyChatMarker(line, here)) return m;
             if (entry >= read.size())
-                return refusal("The game would not read " + here + ". Change the list" + std::string(kAgain));
+                return refusal("The game would not read " + named(here) + ". Change the list" +
+                               std::string(kAgain));
             if (read[entry].name != name || read[entry].levelText != level)
-                return refusal("The game would read " + here + " as the name " + shown(read[entry].name) +
-                               " with the level " + shown(read[entry].levelText) +
+                return refusal("The game would read " + named(here) + " as the name " +
+                               shown(read[entry].name) + " with the level " + shown(read[entry].levelText) +
                                " instead of what is typed. Change it" + std::string(kAgain));
             ++entry;
         }
@@ -399,21 +406,20 @@ private:
         for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
             const std::string& text = o_.chat[i];
             const auto stray = strayBrace({text});
-            const std::string textCaption = caption(text);
             std::size_t from = 0, n = 0;
             const auto lines = linesOf(text);
             for (const std::string_view line : lines) {
                 ++n;
                 const std::size_t at = from;
                 from += line.size() + 2;
-                const std::string here = textCaption + " line " + std::to_string(n);
+                const Place here{&text, n};
                 if (auto m = nulByte(line, here)) return m;
                 // The game's lines: an LF ends one, CR and TAB are dropped.
                 std::size_t said = 0;
                 for (std::size_t k = 0; k <= line.size(); ++k) {
                     if (k == line.size() || line[k] == '\n') {
                         if (said > g::kChatLineLimit)
-                            return refusal(here + " is " + bytes(said) +
+                            return refusal(named(here) + " is " + bytes(said) +
                                            " long; the game never says a chat line longer than " +
                                            bytes(g::kChatLineLimit) + ". Shorten it" + std::string(kAgain));
                         said = 0;
@@ -422,15 +428,15 @@ private:
                     }
                 }
                 if (stray && stray->at >= at && stray->at < at + line.size())
-                    return braceMessage(here, *stray, "the chat group",
+                    return braceMessage(named(here), *stray, "the chat group",
                                         "never say this line or the lines after it");
                 if (has(line, "\t"))
-                    return refusal(here +
+                    return refusal(named(here) +
                                    " holds a TAB; the game drops TABs from chat lines and would say the "
                                    "line without it. Replace it with a space" +
                                    std::string(kAgain));
                 if (has(line, "\r") || has(line, "\n"))
-                    return refusal(here +
+                    return refusal(named(here) +
                                    " holds a lone CR or LF; the game would drop the CR or break the line "
                                    "at the LF. Remove it" +
                                    std::string(kAgain));
@@ -510,7 +516,7 @@ private:
         for (const Pair& p : pairs) {
             const std::string& v = *p.value;
             if (auto m = oneLine(v)) return m;
-            if (auto m = nulByte(v, caption(v))) return m;
+            if (auto m = nulByte(v, {&v})) return m;
             const std::size_t bad = v.find_first_of("\"\\;");
             if (bad != std::string::npos)
                 return refusal(
@@ -564,6 +570,17 @@ private:
 };
 
 } // namespace
+
+std::optional<Message> personalityFileRefused(const BotDefinition& written, std::size_t personalitySize) {
+    if (personalitySize < g::kPersonalityLimit) return std::nullopt;
+    const auto fields = personalityFields(written);
+    const std::string& big = **std::max_element(fields.begin(), fields.end(),
+                                                [](auto a, auto b) { return a->size() < b->size(); });
+    return refusal("The personality file would be " + bytes(personalitySize) +
+                   " long; the game refuses a personality file of " + std::to_string(g::kPersonalityLimit) +
+                   " bytes or more, and the bot would have no personality at all. Shorten " +
+                   caption(written, big) + " (" + bytes(big.size()) + ")" + std::string(kAgain));
+}
 
 std::optional<Message> gameMisreads(const BotDefinition& written, std::string_view personality,
                                     std::string_view roster) {

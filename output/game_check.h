@@ -6,6 +6,7 @@
 #include "bot_definition.h"
 #include "message.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -17,5 +18,10 @@ namespace vantrel {
 // the game skips by the user's own choice (all chat, with chat ability read as 0) is no difference.
 std::optional<Message> gameMisreads(const BotDefinition& written, std::string_view personality,
                                     std::string_view roster);
+
+// The first problem when the personality file will be `personalitySize` bytes, which the size alone
+// decides: the game refuses a file that large before reading any of it, and that is the first problem
+// gameMisreads finds, with the same message. Known before the file is composed.
+std::optional<Message> personalityFileRefused(const BotDefinition& written, std::size_t personalitySize);
 
 } // namespace vantrel

@@ -100,6 +100,15 @@ void clearDisabledSideLevels(ForceAllocation& force) {
         if (off) force.level[index(info.power)] = 0;
     }
 }
+
+// The bytes of the file, counted piece by piece without composing it.
+std::size_t countedSize(const BotDefinition& d, std::string_view contactAddress, std::string_view force) {
+    std::size_t size = 0;
+    auto count = [&size](std::string_view piece) { size += piece.size(); };
+    layout(d, contactAddress, force, count);
+    return size;
+}
+
 } // namespace
 
 std::string forceString(const ForceAllocation& force) {
@@ -109,14 +118,16 @@ std::string forceString(const ForceAllocation& force) {
     return s;
 }
 
+std::size_t personalityFileSize(const BotDefinition& d, std::string_view contactAddress) {
+    // Clearing a disabled side group changes digits of the force string, never its length.
+    return countedSize(d, contactAddress, forceString(d.force));
+}
+
 void writePersonalityFile(BotDefinition& d, std::string_view contactAddress, std::string& out) {
     clearDisabledSideLevels(d.force);
     const std::string force = forceString(d.force);
-    std::size_t size = 0;
-    auto count = [&size](std::string_view piece) { size += piece.size(); };
-    layout(d, contactAddress, force, count);
     // A kept buffer of this size (the same bot's last file) is sized at no cost.
-    out.resize(size);
+    out.resize(countedSize(d, contactAddress, force));
     char* at = out.data();
     auto copy = [&at](std::string_view piece) {
         if (piece.empty()) return; // an empty line's view may hold no pointer at all

@@ -61,6 +61,9 @@ TEST(PersonalityFile, MatchesTheExpectedBytes) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fixture);
         EXPECT_EQ(personalityBytes(row.make()), fixture(row.fixture));
+        // Create refuses a file by this size before it composes the file.
+        BotDefinition d = row.make();
+        EXPECT_EQ(personalityFileSize(d, kContact), writePersonalityFile(d, kContact).size());
     }
 }
 
@@ -114,7 +117,9 @@ TEST(PersonalityFile, DisabledSideLevelsAreWrittenAndLeftAsZero) {
     d.force.level[index(Grip)] = 3;
     d.force.charge[index(Grip)] = 10;
     d.force.level[index(Heal)] = 2;
+    const std::size_t size = personalityFileSize(d, kContact);
     const std::string text = writePersonalityFile(d, kContact);
+    EXPECT_EQ(text.size(), size);
     EXPECT_NE(text.find("\tforceinfo\t7-1-210000000000000110\r\n"), std::string::npos);
     EXPECT_EQ(d.force.level[index(Grip)], 0);
     EXPECT_EQ(d.force.charge[index(Grip)], 10);
