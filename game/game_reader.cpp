@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace vantrel::game {
 
@@ -190,27 +191,27 @@ Personality readPersonality(std::string_view bytes) {
     p.loaded = true;
     const std::string_view text = visibleText(bytes);
 
-    const auto general = findBlock(text, "GeneralBotInfo");
+    auto general = findBlock(text, "GeneralBotInfo");
     if (!general) return p;
     p.generalFound = true;
-    p.generalBlock = *general;
-    const std::string generalText = blankComments(*general);
+    p.generalBlock = std::move(*general);
+    const std::string generalText = blankComments(p.generalBlock);
     for (const auto key : kGeneralKeys)
-        if (auto v = valueIn(generalText, key)) p.general.emplace(key, *v);
-    if (auto v = valueIn(generalText, "forceinfo")) p.general.emplace("forceinfo", *v);
+        if (auto v = valueIn(generalText, key)) p.general.emplace(key, std::move(*v));
+    if (auto v = valueIn(generalText, "forceinfo")) p.general.emplace("forceinfo", std::move(*v));
 
-    if (const auto weapons = findBlock(text, "BotWeaponWeights")) {
+    if (auto weapons = findBlock(text, "BotWeaponWeights")) {
         p.weaponsFound = true;
-        p.weaponsBlock = *weapons;
-        const std::string weaponsText = blankComments(*weapons);
+        p.weaponsBlock = std::move(*weapons);
+        const std::string weaponsText = blankComments(p.weaponsBlock);
         for (const auto id : kWeaponIds)
-            if (auto v = valueIn(weaponsText, id)) p.weapons.emplace(id, *v);
+            if (auto v = valueIn(weaponsText, id)) p.weapons.emplace(id, std::move(*v));
     }
 
-    if (const auto attachments = findBlock(text, "EmotionalAttachments")) {
+    if (auto attachments = findBlock(text, "EmotionalAttachments")) {
         p.attachmentsFound = true;
-        p.attachmentsBlock = *attachments;
-        p.attachments = parseAttachments(*attachments);
+        p.attachmentsBlock = std::move(*attachments);
+        p.attachments = parseAttachments(p.attachmentsBlock);
     }
 
     const std::size_t begin = text.find("BEGIN_CHAT_GROUPS");

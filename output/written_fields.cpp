@@ -10,7 +10,9 @@ namespace {
 template <class Definition, class Text>
 std::vector<std::pair<std::string_view, Text*>> fieldsOf(Definition& d) {
     auto& o = d.other;
-    std::vector<std::pair<std::string_view, Text*>> f{{"Bot name", &d.botName}};
+    std::vector<std::pair<std::string_view, Text*>> f;
+    f.reserve(64); // more than there are fields: the list is built without growing
+    f.emplace_back("Bot name", &d.botName);
     for (std::size_t i = 0; i < kGeneralParameters.size(); ++i)
         f.emplace_back(kGeneralParameters[i].caption, &d.general[i]);
     for (std::size_t i = 0; i < kWeaponWeights.size(); ++i)
