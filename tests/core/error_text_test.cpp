@@ -55,6 +55,7 @@ TEST_F(CreateFixture, AccessDeniedReadsInTheUsersLanguage) {
     EXPECT_EQ(create(kyleDefaults()), CreateResult::Failed);
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& text = messages.shown[0].text;
+    EXPECT_EQ(text.find('/'), std::string::npos) << text; // the path in Windows' own form
     EXPECT_TRUE(text.ends_with(shownPath(at("Kyle/botfiles/Kyle.txt")) + ": " +
                                errorText({5, std::system_category()})))
         << text;
