@@ -53,6 +53,7 @@ DWORD windowsCounterpart(int error) {
         {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
         {EIO, ERROR_IO_DEVICE},
         {EBADF, ERROR_INVALID_HANDLE},
+        {EAGAIN, ERROR_SHARING_VIOLATION},
         {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
     };
     for (const auto& [errnoValue, windowsError] : table)

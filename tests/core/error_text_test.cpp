@@ -41,6 +41,9 @@ TEST(ErrorText, OneReadableLineInTheSystemsWords) {
     // An errno value reads as Windows' own text for the same error (5: ERROR_ACCESS_DENIED).
     EXPECT_EQ(errorText(std::make_error_code(std::errc::permission_denied)),
               errorText({5, std::system_category()}));
+    // A file another program holds open (32: ERROR_SHARING_VIOLATION) comes as "try again".
+    EXPECT_EQ(errorText(std::make_error_code(std::errc::resource_unavailable_try_again)),
+              errorText({32, std::system_category()}));
 #endif
 }
 
