@@ -23,6 +23,10 @@ const std::set<std::string> kPairTree = {"Kyle", "Kyle/botfiles", "Kyle/botfiles
 
 enum class Pair { Earlier, New, Mixed, Other };
 
+// Long enough that the second of two Creates always outwaits the first, however slow the disk's
+// syncs are on a loaded machine: the race test is about the files, not about giving up.
+constexpr std::chrono::milliseconds kPatient{60000};
+
 class CreateOnDisk : public CreateFixture {
 protected:
     // The earlier bot (the designed defaults) on the disk; the runs under test write the typical road.
@@ -200,8 +204,8 @@ TEST_F(CreateOnDisk, TwoProcessesCreatingTheSameBotTakeTurns) {
                 RecordingMessages shown;
                 RealFileSystem real;
                 TestBotSource source(i == 0 ? kyleDefaults() : kyleRoad());
-                const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact)}) ==
-                                    CreateResult::Created &&
+                const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact),
+                                                   kPatient}) == CreateResult::Created &&
                                 shown.shown == onlyOk("Kyle");
                 const char answer = static_cast<char>((ok ? 'A' : 'a') + i);
                 ::_exit(::write(told[1], &answer, 1) == 1 ? 0 : 2);
