@@ -312,7 +312,8 @@ bool FolderExists(FileSystem& files, const fs::path& path) {
 }
 
 // In order: the name, the eleven checks, names the disk cannot take, the bot composed in the files'
-// code page, then the disk. Every refusal comes before the first file-system call.
+// code page and read back as the game reads it, then the disk. Every refusal comes before the first
+// file-system call.
 CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     const auto refuse = [&](const Message& m) {
         ctx.messages.show(m);
