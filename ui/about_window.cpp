@@ -1,10 +1,10 @@
 #include "about_window.h"
 
+#include "look.h"
 #include "vantrel_settings.h"
 #include "widgets.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,16 +15,6 @@ namespace vantrel::ui {
 namespace {
 using namespace colour;
 const QString kRule(49, QLatin1Char('_'));
-
-// Bookman Old Style is a Windows font; URW Bookman is its free twin, Liberation Serif the fallback.
-QFont titleFont(const QFont& base) {
-    QFont f = base;
-    f.setFamilies({QStringLiteral("Bookman Old Style"), QStringLiteral("URW Bookman"),
-                   QStringLiteral("URW Bookman L"), QStringLiteral("Liberation Serif")});
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
 } // namespace
 
 AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
@@ -41,7 +31,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     auto* l1 =
         label("Label1", QStringLiteral("Star Wars: Jedi Knight II Jedi Outcast"), twips(840, 120, 2775, 255));
     auto* l2 = label("Label2", QStringLiteral("Vantrel v1.00"), twips(1440, 480, 1815, 255));
-    l2->setFont(titleFont(font()));
+    l2->setFont(aboutTitleFont(font()));
     label("Label4", kRule, twips(120, 840, 4455, 255))->setAccessibleName(QStringLiteral("Rule"));
     label("Label3", QStringLiteral("Created by Norvik"), twips(240, 1200, 1455, 255));
     auto* l5 = label("Label5", QStringLiteral("Mail: ") + qs(settings::kContactAddress),

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -72,15 +74,31 @@ private:
     }
 };
 
+// The faces that come with the program, for systems without the layout's own: Liberation Sans
+// (Arial's metrics) for MS Sans Serif, URW Bookman (Bookman's metrics) for Bookman Old Style.
+const QString kSans = QStringLiteral("Liberation Sans");
+const QString kBookman = QStringLiteral("URW Bookman");
+
+// Registers the program's copy of a face once. Start-up reads only the faces the main window uses;
+// a face that fails to load leaves the system's choice.
+void loadFace(const char* file) {
+    static QSet<QByteArray> loaded;
+    if (loaded.contains(file)) return;
+    loaded.insert(file);
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file));
+}
+
 QFont baseFont() {
+    loadFace("LiberationSans-Regular.ttf");
+    loadFace("LiberationSans-Bold.ttf");
 #ifdef Q_OS_WIN
     // The layout's own font, which every Windows has; the TrueType twin where the bitmap face
-    // cannot be drawn.
+    // cannot be drawn; the program's own where neither is there (Wine has no usable one).
     QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), kSans});
     f.setPointSizeF(8.25);
 #else
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f(kSans);
     f.setPixelSize(11);
 #endif
     f.setStyleHint(QFont::SansSerif);
@@ -96,6 +114,15 @@ QFont creditLineFont(const QFont& base) {
     f.setPixelSize(13);
 #endif
     f.setBold(true);
+    return f;
+}
+
+QFont aboutTitleFont(const QFont& base) {
+    loadFace("URWBookman-Demi.otf");
+    QFont f = base;
+    f.setFamilies({QStringLiteral("Bookman Old Style"), kBookman});
+    f.setPixelSize(13);
+    f.setWeight(QFont::DemiBold);
     return f;
 }
 

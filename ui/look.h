@@ -1,5 +1,6 @@
 #pragma once
-// The program's style and fonts: the layout was drawn for an 8 pt system font, which Linux lacks.
+// The program's style and fonts: the layout was drawn for an 8 pt system font, which Linux and Wine
+// lack; the program brings free faces of the same metrics.
 
 class QApplication;
 class QFont;
@@ -10,5 +11,8 @@ void applyLook(QApplication& app);
 
 // The main window's credit line over the banner: bold and a size above the default.
 QFont creditLineFont(const QFont& base);
+
+// The About window's title: Bookman Old Style 9.75 pt, weight 600, or its free twin.
+QFont aboutTitleFont(const QFont& base);
 
 } // namespace vantrel::ui

@@ -1,14 +1,19 @@
 // The fonts the windows use and whether every caption fits its control. On Windows the windows ask
-// for the design's own fonts, which every Windows has (MS Sans Serif 8.25 pt, Microsoft Sans Serif
-// where the bitmap face cannot be drawn, 9.75 pt bold for the credit line); on Linux their free
-// substitutes at the pixel sizes the layout was drawn for. Run at 100 % and, as gui_fonts_200, at
-// 200 % scaling.
+// for the design's own fonts (MS Sans Serif 8.25 pt, Microsoft Sans Serif where the bitmap face
+// cannot be drawn, 9.75 pt bold for the credit line), then the program's own Liberation Sans where
+// neither is there (Wine); on Linux always the program's own Liberation Sans at the pixel sizes the
+// layout was drawn for. The About title is Bookman Old Style or the program's URW Bookman. Run
+// offscreen at 100 % and, as gui_fonts_200, at 200 % scaling; on the real platform (xcb in a
+// virtual X server; the windows platform under Wine) as gui_fonts_native; and as gui_fonts_bare on
+// xcb with no font of the system at all, so only the program's own faces.
 
 #include "gui_support.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -26,6 +31,8 @@ private slots:
         windows_ = {&s_.window(), s_.openOtherOptions()};
         click(&s_.window(), "Command19");
         windows_ << s_.form3();
+        qInfo("platform %s, face %s, %d families", qPrintable(QGuiApplication::platformName()),
+              qPrintable(QFontInfo(s_.window().font()).family()), int(QFontDatabase::families().size()));
         for (QWidget* w : windows_)
             QVERIFY(w && QTest::qWaitForWindowExposed(w));
     }
@@ -33,18 +40,25 @@ private slots:
     void designFonts() {
         const QFont base = s_.window().font();
         const QFont credit = control<QLabel>(&s_.window(), "Label43")->font();
+        const QFont title = control<QLabel>(s_.form3(), "Label2")->font();
         QVERIFY(credit.bold());
+        QCOMPARE(title.weight(), QFont::DemiBold);
+        QCOMPARE(title.pixelSize(), 13);
+        QCOMPARE(title.families(), QStringList({"Bookman Old Style", "URW Bookman"}));
         if (test::kOnWindows) {
-            QCOMPARE(base.families(), QStringList({"MS Sans Serif", "Microsoft Sans Serif"}));
+            QCOMPARE(base.families(),
+                     QStringList({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"}));
             QCOMPARE(base.pointSizeF(), 8.25);
             QCOMPARE(credit.pointSizeF(), 9.75);
-            QVERIFY2(base.families().contains(QFontInfo(base).family()),
-                     qPrintable(QFontInfo(base).family()));
         } else {
             QCOMPARE(base.family(), QString("Liberation Sans"));
             QCOMPARE(base.pixelSize(), 11);
             QCOMPARE(credit.pixelSize(), 13);
         }
+        // The face drawn is one asked for, never the system's fallback (a serif under Wine).
+        for (const QFont& f : {base, credit, title})
+            QVERIFY2(f.families().contains(face(f)), qPrintable(face(f) + " for " + f.families().join(", ")));
+        if (!test::kOnWindows) QCOMPARE(face(title), QString("URW Bookman"));
     }
 
     // One-line captions of labels, buttons and frames are not cut: the text's ink and line height fit
@@ -81,9 +95,9 @@ private slots:
                                .arg(room)
                                .arg(w->height());
             }
-        if (!test::kOnWindows) {
-            // Known on Linux only: Liberation Sans at 11 px inks "Thermal Gr." one pixel past its
-            // 57-pixel label (the dot's last column); MS Sans Serif fits.
+        if (face(s_.window().font()) == "Liberation Sans") {
+            // Known with the program's own face only: Liberation Sans at 11 px inks "Thermal Gr." one
+            // pixel past its 57-pixel label (the dot's last column); MS Sans Serif fits.
             const bool known = cut.removeIf([](const QString& c) { return c.startsWith("Label40 "); }) == 1;
             QEXPECT_FAIL("", "\"Thermal Gr.\" one pixel wider than Label40 in Liberation Sans", Continue);
             QVERIFY(!known);
@@ -92,6 +106,9 @@ private slots:
     }
 
 private:
+    // The family drawn, without the foundry Qt adds when two foundries have it ("URW Bookman [urw]").
+    static QString face(const QFont& f) { return QFontInfo(f).family().section(QStringLiteral(" ["), 0, 0); }
+
     Session s_;
     QList<QWidget*> windows_;
 };
