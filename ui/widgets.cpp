@@ -113,8 +113,10 @@ void setUpWindow(QWidget* w, const char* name, const QString& caption, int width
     w->setObjectName(QString::fromLatin1(name));
     w->setWindowTitle(caption);
     w->setAccessibleName(caption);
+    // A fixed size on Windows also wants the thin dialog frame: the sizing frame would offer edges to
+    // drag that move nothing.
     w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowCloseButtonHint);
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     w->setWindowIcon(pictures::windowIcon());
     const QSize size(px(widthTwips), px(heightTwips));
     w->setFixedSize(size);

@@ -425,7 +425,7 @@ private slots:
         QTest::newRow("About") << "Form3"
                                << "About..." << QSize(312, 310);
     }
-    // Caption, fixed client size, no minimise or maximise button, the icon, centred on the screen.
+    // Caption, fixed client size and frame, no minimise or maximise button, the icon, centred on the screen.
     void windows() {
         QFETCH(QString, form);
         QFETCH(QString, caption);
@@ -443,6 +443,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
         QVERIFY(!window->windowIcon().isNull());
         QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
         // Centred, give or take the frame the platform draws around the client area.
