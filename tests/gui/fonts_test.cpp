@@ -26,15 +26,10 @@ class FontsTest : public QObject {
 private slots:
     void initTestCase() {
         useProgramLook();
-        QVERIFY(s_.showActive());
-        s_.nameBot("Kyle");
-        windows_ = {&s_.window(), s_.openOtherOptions()};
-        click(&s_.window(), "Command19");
-        windows_ << s_.form3();
+        windows_ = s_.showAllWindows();
+        QCOMPARE(windows_.size(), 3);
         qInfo("platform %s, face %s, %d families", qPrintable(QGuiApplication::platformName()),
               qPrintable(QFontInfo(s_.window().font()).family()), int(QFontDatabase::families().size()));
-        for (QWidget* w : windows_)
-            QVERIFY(w && QTest::qWaitForWindowExposed(w));
     }
 
     void designFonts() {

@@ -210,6 +210,19 @@ public:
         type(control(&window_, QStringLiteral("Text1")), name);
     }
 
+    // The three windows shown as a user opens them (the bot named Kyle, "Other options", "About"),
+    // each exposed; empty when one did not appear.
+    QList<QWidget*> showAllWindows() {
+        if (!showActive()) return {};
+        nameBot(QStringLiteral("Kyle"));
+        QList<QWidget*> windows = {&window_, openOtherOptions()};
+        click(&window_, QStringLiteral("Command19"));
+        windows << form3();
+        for (QWidget* w : windows)
+            if (!w || !QTest::qWaitForWindowExposed(w)) return {};
+        return windows;
+    }
+
     // "Other options" clicked; the window it shows, loaded if need be.
     ui::OtherOptionsWindow* openOtherOptions() {
         click(&window_, QStringLiteral("Command17"));

@@ -5,8 +5,6 @@
 
 #include "gui_support.h"
 
-#include <QLabel>
-
 #include <windows.h>
 
 namespace vantrel::guitest {
@@ -17,13 +15,8 @@ class NativeFrameTest : public QObject {
 private slots:
     void initTestCase() {
         useProgramLook();
-        QVERIFY(s_.showActive());
-        s_.nameBot("Kyle");
-        windows_ = {&s_.window(), s_.openOtherOptions()};
-        click(&s_.window(), "Command19");
-        windows_ << s_.form3();
-        for (QWidget* w : windows_)
-            QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        windows_ = s_.showAllWindows();
+        QCOMPARE(windows_.size(), 3);
     }
 
     void frames_data() {
