@@ -1,6 +1,6 @@
 #pragma once
 // The program's style and fonts: the layout was drawn for an 8 pt system font, which Linux and Wine
-// lack; the program brings free faces of the same metrics.
+// lack; the program brings free faces close to it and to the About title's Bookman.
 
 class QApplication;
 class QFont;
