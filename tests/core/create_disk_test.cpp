@@ -101,10 +101,26 @@ TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
     messages.shown.clear();
     EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(
-        messages.shown[0].text.starts_with("Could not create the folder " + p("Kyle/scripts") + ": "));
+    EXPECT_EQ(messages.shown[0].text,
+              "Could not create the folder " + p("Kyle/scripts") +
+                  ": a link that leads to no folder is there, where a folder belongs. "
+                  "Move or delete that link and create the bot again.");
     EXPECT_FALSE(fs::exists(elsewhere.path() / "none"));
     EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/scripts"}));
+}
+
+// Past Windows' old limit of 260 characters for a whole path: the bot is written all the same.
+TEST_F(CreateOnDisk, AFolderPathLongerThan260Characters) {
+    fs::path deep = root.path();
+    for (int i = 0; i < 6; ++i)
+        deep /= std::string(50, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    ASSERT_GT(utf8(deep / "Kyle/botfiles/Kyle.jkb").size(), 300u);
+    TestBotSource source(kyleRoad());
+    EXPECT_EQ(CreateBot(source, {messages, files, deep, std::string(kContact)}), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(readBytes(deep / "Kyle/botfiles/Kyle.jkb"), fixture("kyle_road.jkb"));
+    EXPECT_EQ(readBytes(deep / "Kyle/scripts/Kyle.bot"), fixture("kyle_road.bot"));
 }
 
 #ifndef _WIN32
@@ -184,51 +200,55 @@ template <class Run> int inChild(Run run) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(CreateOnDisk, TwoProcessesCreatingTheSameBotTakeTurns) {
-    for (int round = 0; round < 24; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        if (round % 2)
-            earlierBot();
-        else
-            fs::remove_all(at("Kyle"));
-        int go[2], told[2];
-        ASSERT_EQ(::pipe(go), 0);
-        ASSERT_EQ(::pipe(told), 0);
-        pid_t pids[2];
-        for (int i = 0; i < 2; ++i) {
-            pids[i] = ::fork();
-            if (pids[i] == 0) {
-                char c;
-                ::close(go[1]);
-                if (::read(go[0], &c, 1) != 1) ::_exit(2);
-                RecordingMessages shown;
-                RealFileSystem real;
-                TestBotSource source(i == 0 ? kyleDefaults() : kyleRoad());
-                const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact),
-                                                   kPatient}) == CreateResult::Created &&
-                                shown.shown == onlyOk("Kyle");
-                const char answer = static_cast<char>((ok ? 'A' : 'a') + i);
-                ::_exit(::write(told[1], &answer, 1) == 1 ? 0 : 2);
+// Two or four copies of the program creating the same bot at once.
+TEST_F(CreateOnDisk, ProcessesCreatingTheSameBotTakeTurns) {
+    for (const int processes : {2, 4})
+        for (int round = 0; round < 24 / processes * 2; ++round) {
+            SCOPED_TRACE(std::to_string(processes) + " processes, round " + std::to_string(round));
+            if (round % 2)
+                earlierBot();
+            else
+                fs::remove_all(at("Kyle"));
+            int go[2], told[2];
+            ASSERT_EQ(::pipe(go), 0);
+            ASSERT_EQ(::pipe(told), 0);
+            std::vector<pid_t> pids;
+            for (int i = 0; i < processes; ++i) {
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    char c;
+                    ::close(go[1]);
+                    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+                    RecordingMessages shown;
+                    RealFileSystem real;
+                    TestBotSource source(i % 2 == 0 ? kyleDefaults() : kyleRoad());
+                    const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact),
+                                                       kPatient}) == CreateResult::Created &&
+                                    shown.shown == onlyOk("Kyle");
+                    const char answer = static_cast<char>((ok ? 'A' : 'a') + i);
+                    ::_exit(::write(told[1], &answer, 1) == 1 ? 0 : 2);
+                }
+                pids.push_back(pid);
             }
+            ::close(go[0]);
+            ::close(told[1]);
+            // All start at once.
+            ASSERT_EQ(::write(go[1], "gggg", static_cast<std::size_t>(processes)), processes);
+            ::close(go[1]);
+            std::string answers;
+            char answer;
+            while (answers.size() < static_cast<std::size_t>(processes) && ::read(told[0], &answer, 1) == 1)
+                answers += answer;
+            ::close(told[0]);
+            for (const pid_t pid : pids)
+                ::waitpid(pid, nullptr, 0);
+            std::sort(answers.begin(), answers.end());
+            // Each said "OK!": each waited for the one before and wrote its whole pair after it.
+            EXPECT_EQ(answers, std::string("ABCD").substr(0, static_cast<std::size_t>(processes)));
+            const Pair pair = pairOnDisk();
+            EXPECT_TRUE(pair == Pair::Earlier || pair == Pair::New) << static_cast<int>(pair);
+            EXPECT_EQ(listTree(root.path()), kPairTree);
         }
-        ::close(go[0]);
-        ::close(told[1]);
-        ASSERT_EQ(::write(go[1], "gg", 2), 2); // both start at once
-        ::close(go[1]);
-        std::string answers;
-        char answer;
-        while (answers.size() < 2 && ::read(told[0], &answer, 1) == 1)
-            answers += answer;
-        ::close(told[0]);
-        for (const pid_t pid : pids)
-            ::waitpid(pid, nullptr, 0);
-        std::sort(answers.begin(), answers.end());
-        // Both said "OK!": the second waited for the first and wrote its whole pair after it.
-        EXPECT_EQ(answers, "AB");
-        const Pair pair = pairOnDisk();
-        EXPECT_TRUE(pair == Pair::Earlier || pair == Pair::New) << static_cast<int>(pair);
-        EXPECT_EQ(listTree(root.path()), kPairTree);
-    }
 }
 
 TEST_F(CreateOnDisk, ACrashAnywhereLeavesWholeFilesAndTheNextCreateMendsThem) {
