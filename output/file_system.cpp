@@ -280,7 +280,9 @@ std::unique_ptr<FolderLock> RealFileSystem::lockFolder(const fs::path& p, std::e
         // Access denied is also what a lock file being deleted by the Create that held it gives; a
         // folder that takes no new file gives it with no lock file there. The folder gone since it
         // was made is another Create's doing; one still there that cannot be found is a path too long.
-        const bool lockFileThere = ::GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        const DWORD lockAttributes = ::GetFileAttributesW(lockFile.c_str());
+        const bool lockFileThere =
+            lockAttributes != INVALID_FILE_ATTRIBUTES && !(lockAttributes & FILE_ATTRIBUTE_DIRECTORY);
         const bool folderThere = ::GetFileAttributesW(longPath(p).c_str()) != INVALID_FILE_ATTRIBUTES;
         if ((e == ERROR_ACCESS_DENIED && lockFileThere) ||
             ((e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) && !folderThere)) {

@@ -38,6 +38,10 @@ const Disk kDisks[] = {
     {"fat", "mkfs.fat -C \"$img\" 8192", "fusefat -o rw+ \"$img\" \"$dir\"", false},
 };
 
+void PrintTo(const Disk& d, std::ostream* os) {
+    *os << d.name;
+}
+
 int shell(const std::string& script, const fs::path& img, const fs::path& dir) {
     const std::string line =
         "img='" + img.string() + "' dir='" + dir.string() + "'; " + script + " >/dev/null 2>&1";

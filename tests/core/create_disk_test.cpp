@@ -125,17 +125,47 @@ TEST_F(CreateOnDisk, AFolderPathLongerThan260Characters) {
 
 #ifndef _WIN32
 
-// Sets or clears the immutable attribute, which stops even root from replacing the file. False where
-// the process or the file system cannot.
-bool setImmutable(const fs::path& p, bool on) {
+// Sets or clears an inode flag: immutable stops even root from replacing the file; append-only lets
+// a folder take new entries but none be deleted or renamed. False where the process or the file
+// system cannot.
+bool setFlag(const fs::path& p, int flag, bool on) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     int flags = 0;
     bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    flags = on ? flags | flag : flags & ~flag;
     ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     ::close(fd);
     return ok;
+}
+
+bool setImmutable(const fs::path& p, bool on) {
+    return setFlag(p, FS_IMMUTABLE_FL, on);
+}
+
+// A folder that takes the new files but lets none go: the message says what is left, and why.
+TEST_F(CreateOnDisk, AnAppendOnlyFolderLeavesFilesTheMessageNames) {
+    earlierBot();
+    if (!setFlag(at("Kyle/scripts"), FS_APPEND_FL, true)) GTEST_SKIP() << "no append-only folders here";
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
+    ASSERT_TRUE(setFlag(at("Kyle/scripts"), FS_APPEND_FL, false));
+    const std::string denied = systemText(std::errc::operation_not_permitted);
+    EXPECT_EQ(
+        messages.shown,
+        (std::vector{Message{"Could not rename the file " + p("Kyle/scripts/Kyle.txt") + " to " +
+                                 p("Kyle/scripts/Kyle.bot") + ": " + denied +
+                                 "\r\nThe bot's files are as they were before this Create.\r\n" +
+                                 p("Kyle/scripts/Kyle.txt") + " is left behind: it could not be deleted (" +
+                                 denied + ").\r\n" + p("Kyle/scripts/Kyle.old") +
+                                 " is left behind: it could not be deleted (" + denied + ").",
+                             Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(pairOnDisk(), Pair::Earlier);
+
+    // The next Create clears them and goes through.
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(listTree(root.path()), kPairTree);
 }
 
 TEST_F(CreateOnDisk, AnUnchangeableRosterFilePutsTheEarlierPairBack) {

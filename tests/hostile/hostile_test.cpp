@@ -314,10 +314,13 @@ std::vector<Case> cases() {
         // The game counts 84 Windows-1252 bytes; Linux stores 252 bytes of UTF-8, 256 with ".jkb".
         {"file name of 255 bytes on Linux", kEuro83 + "ab", Expect::Created, ""},
         {"file name of 256 bytes on Linux", kEuro83 + "abc",
-         test::kOnWindows ? Expect::Created : Expect::Refused,
-         test::kOnWindows
-             ? ""
-             : "\"" + kEuro83 + "abc.jkb\" takes 256 bytes (UTF-8), and a file name takes at most 255"},
+         !test::kOnWindows   ? Expect::Refused
+         : test::underWine() ? Expect::Failed
+                             : Expect::Created,
+         !test::kOnWindows
+             ? "\"" + kEuro83 + "abc.jkb\" takes 256 bytes (UTF-8), and a file name takes at most 255"
+         : test::underWine() ? "Could not create the file"
+                             : ""},
         {"read-only botfiles of the earlier bot",
          "Kyle",
          Expect::Failed,
