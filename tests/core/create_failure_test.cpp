@@ -1,3 +1,4 @@
+#include "bot_name.h"
 #include "create_test_support.h"
 
 #include <fstream>
@@ -170,6 +171,39 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         EXPECT_EQ(listTree(root.path()), row.tree);
         EXPECT_EQ(treeWhileShown, row.tree);
         messages.onShow = nullptr;
+    }
+}
+
+// Where the system's own words would mislead, the message says what is wrong in the user's terms.
+TEST_F(CreateFailures, InUseAndPathTooLongAreSaidAsSuch) {
+    const struct {
+        Step step;
+        int nth;
+        std::errc error;
+        std::string message;
+    } rows[] = {
+        {Step::Rename, 2, std::errc::resource_unavailable_try_again,
+         "Could not rename the file " + p("Kyle/botfiles/Kyle.txt") + " to " + p("Kyle/botfiles/Kyle.jkb") +
+             ": " + p("Kyle/botfiles/Kyle.jkb") +
+             " is in use by another program. Close it there and create the bot again."},
+        {Step::Read, 2, std::errc::resource_unavailable_try_again,
+         "Could not read the earlier file " + p("Kyle/scripts/Kyle.bot") + ": " + p("Kyle/scripts/Kyle.bot") +
+             " is in use by another program. Close it there and create the bot again."},
+        {Step::Open, 1, std::errc::filename_too_long,
+         "Could not create the file " + p("Kyle/botfiles/Kyle.txt") +
+             ": the folder path is too long for this system (" +
+             std::to_string(storedLength(p("Kyle/botfiles/Kyle.txt"))) + " " + std::string(storedUnit()) +
+             "). Move the program to a folder with a shorter path and create the bot again."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        fs::remove_all(root.path() / "Kyle");
+        prepare(Before::EarlierBot);
+        FaultyFileSystem faulty(row.step, row.nth, row.error);
+        expectFailed(faulty, row.message);
+        expectFinal("Kyle/botfiles/Kyle.jkb", Final::Old, "", "kyle_defaults.jkb");
+        expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
+        EXPECT_EQ(listTree(root.path()), kEarlierTree);
     }
 }
 
