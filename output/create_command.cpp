@@ -353,8 +353,10 @@ public:
             replacedAny = true;
             if (f->earlier) {
                 if (const auto why = putBack(*f)) {
-                    notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back (" + *why +
-                               "); it is kept as " + shown(f->kept) + ", and the next Create puts it back.";
+                    notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back" +
+                               (f->earlier ? " (" + *why + "); it is kept as " + shown(f->kept) +
+                                                 ", and the next Create puts it back."
+                                           : ": " + *why + ", so the new file stays.");
                     continue;
                 }
             } else if (const auto ec = files_.remove(f->final)) {
@@ -460,12 +462,19 @@ private:
         return rename(f.kept, f.final);
     }
 
-    // This run's kept file back over its new one; why not, when it is not.
+    // This run's kept file back over its new one; why not, when it is not. A kept file that is no
+    // longer this run's is forgotten (`earlier` cleared) and never put back.
     std::optional<std::string> putBack(FinalFile& f) {
         std::error_code ec;
         const std::string bytes = files_.read(f.kept, kReadLimit, ec);
-        if (ec) return errorText(ec);
-        if (proofOf(bytes) != *f.earlier) return shown(f.kept) + " is no longer the file this Create kept";
+        // Anything else there now (gone, a link, another file) is not put back.
+        const bool replacedMeanwhile = ec == std::errc::invalid_argument || ec == std::errc::file_too_large ||
+                                       ec == std::errc::no_such_file_or_directory;
+        if (ec && !replacedMeanwhile) return errorText(ec);
+        if (replacedMeanwhile || proofOf(bytes) != *f.earlier) {
+            f.earlier.reset();
+            return shown(f.kept) + " is no longer the file this Create kept";
+        }
         if (const auto renamed = files_.rename(f.kept, f.final)) return errorText(renamed);
         f.putBack = true;
         return std::nullopt;

@@ -82,6 +82,41 @@ TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
         }
 }
 
+// Another program puts a link at a kept file's name while a Create that fails is at work: the link
+// is never put back, and the message says the new file stays.
+TEST_F(CreateOnDisk, AKeptFileReplacedMeanwhileIsNeverPutBack) {
+    if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
+    earlierBot();
+    TempFolder outside;
+    const fs::path target = outside.path() / "target";
+    writeBytes(target, "not Vantrel's");
+    // The folder sync after the second rename fails; just before it, the link goes in.
+    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    int syncs = 0;
+    failing.onCall = [&](const FsCall& c) {
+        if (c.step != Step::SyncFolder || ++syncs != 5) return;
+        fs::remove(at("Kyle/botfiles/Kyle.old"));
+        fs::create_symlink(target, at("Kyle/botfiles/Kyle.old"));
+    };
+    EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
+    EXPECT_EQ(messages.shown,
+              (std::vector{Message{"Could not save the folder " + p("Kyle/scripts") + ": " +
+                                       systemText(std::errc::io_error) + "\r\nThe earlier file " +
+                                       p("Kyle/botfiles/Kyle.jkb") +
+                                       " could not be put back: " + p("Kyle/botfiles/Kyle.old") +
+                                       " is no longer the file this Create kept, so the new file stays.",
+                                   Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(pairOnDisk(), Pair::Mixed); // whole files: the new personality, the earlier roster entry
+    EXPECT_EQ(readBytes(target), "not Vantrel's");
+
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+    EXPECT_EQ(listTree(outside.path()), std::set<std::string>{"target"});
+}
+
 TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
     if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
     TempFolder elsewhere;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -150,6 +151,9 @@ public:
     // Whether an injected fault or a denial has failed a call.
     bool faulted() const { return faulted_; }
 
+    // Runs as each call begins, before its fault: another program's doing at that moment.
+    std::function<void(const FsCall&)> onCall;
+
     std::vector<FsCall> calls;
     std::vector<std::filesystem::path> renamed; // the targets of the renames that went through
 
@@ -229,6 +233,7 @@ private:
     std::optional<std::error_code> enter(Step s, const std::filesystem::path& p,
                                          const std::filesystem::path& to = {}) {
         calls.push_back({s, p, to});
+        if (onCall) onCall(calls.back());
         const int n = ++counts_[static_cast<std::size_t>(s)];
         const int any = ++counts_[static_cast<std::size_t>(Step::Any)];
         if (crashBefore_ > 0 && crashBefore_ == any) std::_Exit(kCrashed);
