@@ -194,7 +194,13 @@ TEST_P(CrashSweep, EveryKillLeavesWholeFilesAndAPair) {
     };
 
     // The user's files at the command's names add calls: the last kills let the first run end.
-    for (int k = 1; k <= calls + 12; ++k) {
+    // VANTREL_FULL_SWEEP=1 kills the second run at every call after each kill of the first (minutes).
+    const bool full = std::getenv("VANTREL_FULL_SWEEP") != nullptr;
+    const int points = calls + 12;
+    for (int step = 0; step < (full ? points * points : points); ++step) {
+        const int k = full ? 1 + step / points : 1 + step;
+        // The second run dies at another point each time, so that the kills cover its calls too.
+        const int k2 = full ? 1 + step % points : 1 + (k * 7) % points;
         SCOPED_TRACE("first run killed before call " + std::to_string(k) + " of " + std::to_string(calls));
         fs::remove_all(at("Kyle"));
         {
@@ -211,10 +217,8 @@ TEST_P(CrashSweep, EveryKillLeavesWholeFilesAndAPair) {
         const int first = killedAt(runs[1], k);
         ASSERT_TRUE(first == kCrashed || (first == 0 && k > calls - 12)) << first;
         check("after the first run", false);
-        // The second run dies at another point each time, so that the kills cover its calls too;
-        // every other one fails late and dies while it undoes.
-        const int k2 = 1 + (k * 7) % (calls + 12);
-        const int second = killedAt(runs[2], k2, k % 2 == 1);
+        // Every other second run fails late and dies while it undoes.
+        const int second = killedAt(runs[2], k2, (k + k2) % 2 == 1);
         ASSERT_TRUE(second == kCrashed || second == 0) << second;
         check("after the second run, killed before call " + std::to_string(k2), false);
 
@@ -249,8 +253,9 @@ TEST_P(CrashSweep, EveryKillLeavesWholeFilesAndAPair) {
         check("after a run that went through", true);
         EXPECT_EQ(whose(at("Kyle/botfiles/Kyle.jkb"), bots, true), 1);
     }
-    std::cout << "[ crash sweep ] " << disk.name << ": " << calls << " kill points, " << states
-              << " states checked, " << failures << " failures" << std::endl;
+    std::cout << "[ crash sweep ] " << disk.name << ": " << calls << " calls in a run, "
+              << (full ? points * points : points) << " pairs of kills, " << states << " states checked, "
+              << failures << " failures" << std::endl;
     RecordProperty("states", states);
     RecordProperty("failures", failures);
 }
