@@ -82,6 +82,30 @@ TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
         }
 }
 
+// A read-only earlier file is replaced; a Create that fails puts it back read-only.
+TEST_F(CreateOnDisk, AReadOnlyFileIsReplacedAndPutBackReadOnly) {
+    const auto readOnly = [&](const char* relative) {
+        return (fs::status(at(relative)).permissions() & fs::perms::owner_write) == fs::perms::none;
+    };
+    earlierBot();
+    const Snapshot before = snapshot(root.path());
+    fs::permissions(at("Kyle/scripts/Kyle.bot"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(readOnly("Kyle/scripts/Kyle.bot"));
+    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(snapshot(root.path()), before);
+    EXPECT_TRUE(readOnly("Kyle/scripts/Kyle.bot"));
+
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+}
+
 // Another program puts a link at a kept file's name while a Create that fails is at work: the link
 // is never put back, and the message says the new file stays.
 TEST_F(CreateOnDisk, AKeptFileReplacedMeanwhileIsNeverPutBack) {
