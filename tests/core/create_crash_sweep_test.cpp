@@ -69,7 +69,7 @@ class CrashSweep : public ::testing::TestWithParam<Disk> {
 protected:
     void SetUp() override {
         const Disk& disk = GetParam();
-        if (::geteuid() != 0) GTEST_SKIP() << "mounting a " << disk.name << " image needs root";
+        if (::geteuid() != 0) GTEST_SKIP() << "mounting the " << disk.name << " test file system needs root";
         if (!disk.hardLinks && ::access("/dev/fuse", R_OK | W_OK) != 0)
             GTEST_SKIP() << "no /dev/fuse for the " << disk.name << " image";
         const char* tool = std::string(disk.name) == "exfat"  ? "mount.exfat-fuse"

@@ -231,7 +231,8 @@ TEST_F(CreateOnDisk, AnUnchangeableRosterFilePutsTheEarlierPairBack) {
     earlierBot();
     const Snapshot before = snapshot(root.path());
     RealFileSystem real;
-    FaultyFileSystem refusesRename(Step::Rename, 2, std::errc::operation_not_permitted);
+    // The third rename, after the record's and the personality file's.
+    FaultyFileSystem refusesRename(Step::Rename, 3, std::errc::operation_not_permitted);
     const bool immutable = setImmutable(at("Kyle/scripts/Kyle.bot"), true);
     EXPECT_EQ(create(kyleRoad(), immutable ? static_cast<FileSystem&>(real) : refusesRename),
               CreateResult::Failed);
