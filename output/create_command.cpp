@@ -185,7 +185,8 @@ const std::string kFolderWhereFileBelongs =
 
 // Runs the file steps with the bot folder locked against other Creates. The first failure becomes
 // the message; undo() then puts back what this run changed: the earlier final files (kept under a
-// second name until the end), its working files, and the folders it made while they are empty.
+// second name and recorded until the end), its working files and record, and the folders it made
+// while they are empty.
 class Writer {
 public:
     Writer(FileSystem& files, std::string_view botName, const fs::path& folder,
