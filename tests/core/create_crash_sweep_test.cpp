@@ -3,7 +3,8 @@
 // a full disk, then one that goes through. After every step each final file is whole (the earlier
 // one or the new one of a run that wrote it completely, never empty, partial or anyone else's) and
 // the pair is one bot's, or the new personality file beside the earlier roster entry. The user's own
-// files and links to outside files sit at every name the command owns.
+// files and links to outside files sit at every name the command owns. And a read-only drive is
+// said to be one.
 //
 // Mounting needs root (and /dev/fuse for exFAT and FAT); where that is missing the test says so and
 // skips. CI runs it as root.
@@ -27,15 +28,19 @@ struct Disk {
     const char* mkfs;  // makes the file system in the image "$img"; empty for tmpfs
     const char* mount; // mounts it on "$dir"
     bool hardLinks;
+    const char* readOnly; // mounts it again, read-only
 };
 
 const Disk kDisks[] = {
-    {"tmpfs", "", "mount -t tmpfs -o size=6m tmpfs \"$dir\"", true},
-    {"ext4", "mkfs.ext4 -q -F -m 0 -O ^has_journal \"$img\" 8M", "mount -o loop \"$img\" \"$dir\"", true},
+    {"tmpfs", "", "mount -t tmpfs -o size=6m tmpfs \"$dir\"", true, "mount -o remount,ro \"$dir\""},
+    {"ext4", "mkfs.ext4 -q -F -m 0 -O ^has_journal \"$img\" 8M", "mount -o loop \"$img\" \"$dir\"", true,
+     "mount -o remount,ro \"$dir\""},
     {"exfat", "truncate -s 8M \"$img\" && mkfs.exfat \"$img\"",
      // As root it mounts a block device only: a loop device over the image.
-     "dev=$(losetup -f --show \"$img\") && mount.exfat-fuse \"$dev\" \"$dir\"", false},
-    {"fat", "mkfs.fat -C \"$img\" 8192", "fusefat -o rw+ \"$img\" \"$dir\"", false},
+     "dev=$(losetup -f --show \"$img\") && mount.exfat-fuse \"$dev\" \"$dir\"", false,
+     "umount \"$dir\" && mount.exfat-fuse -o ro \"$(losetup -j \"$img\" | cut -d: -f1)\" \"$dir\""},
+    {"fat", "mkfs.fat -C \"$img\" 8192", "fusefat -o rw+ \"$img\" \"$dir\"", false,
+     "umount \"$dir\" && fusefat -o ro \"$img\" \"$dir\""},
 };
 
 void PrintTo(const Disk& d, std::ostream* os) {
@@ -65,7 +70,7 @@ int whose(const fs::path& p, const Bots& bots, bool jkb) {
     return -1;
 }
 
-class CrashSweep : public ::testing::TestWithParam<Disk> {
+class RealDisk : public ::testing::TestWithParam<Disk> {
 protected:
     void SetUp() override {
         const Disk& disk = GetParam();
@@ -133,7 +138,7 @@ const char* const kOwnNames[] = {"Kyle/botfiles/Kyle.txt", "Kyle/botfiles/Kyle.o
                                  "Kyle/scripts/Kyle.txt",  "Kyle/scripts/Kyle.old",  "Kyle/scripts/Kyle.tmp",
                                  "Kyle/.vantrel-kept",     "Kyle/.vantrel-kept.txt"};
 
-TEST_P(CrashSweep, EveryKillLeavesWholeFilesAndAPair) {
+TEST_P(RealDisk, EveryKillLeavesWholeFilesAndAPair) {
     const Disk& disk = GetParam();
     BotDefinition third = kyleRoad();
     third.general[0] = "123";
@@ -260,7 +265,23 @@ TEST_P(CrashSweep, EveryKillLeavesWholeFilesAndAPair) {
     RecordProperty("failures", failures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, CrashSweep, ::testing::ValuesIn(kDisks),
+// A read-only drive with the earlier bot on it: the message says so, never that another Create runs.
+TEST_P(RealDisk, AReadOnlyDriveSaysSo) {
+    {
+        RealFileSystem real;
+        ASSERT_EQ(create(kyleDefaults(), real), CreateResult::Created);
+    }
+    ASSERT_EQ(shell(GetParam().readOnly, img_, dir_), 0);
+    const Snapshot before = snapshot(root_);
+    RealFileSystem real;
+    EXPECT_EQ(create(kyleRoad(), real), CreateResult::Failed);
+    ASSERT_EQ(last_.size(), 1u);
+    EXPECT_EQ(last_[0].text, "Could not create the file " + shownPath(at("Kyle/botfiles/Kyle.txt")) + ": " +
+                                 systemText(std::errc::read_only_file_system));
+    EXPECT_EQ(snapshot(root_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, RealDisk, ::testing::ValuesIn(kDisks),
                          [](const ::testing::TestParamInfo<Disk>& i) { return std::string(i.param.name); });
 
 } // namespace
