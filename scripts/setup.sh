@@ -24,10 +24,10 @@ declare -A sets=(
   # its fonts, the zip, and the French locale its error-text test uses.
   # Clean Debian systems for the stages that test another Qt or a system without one.
   [debootstrap]="debootstrap"
+  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine x11-xkb-utils zip unzip locales"
   # exFAT and FAT images mounted through FUSE (this kernel may lack both) for the crash tests on file
   # systems without hard links; mkfs for them and for ext4.
   [disks]="exfat-fuse exfatprogs fusefat dosfstools e2fsprogs"
-  [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine x11-xkb-utils zip unzip locales"
 )
 
 wanted=()
