@@ -158,8 +158,9 @@ BENCHMARK(BM_ChatBoxFloor)->Apply(chatSizes);
 
 // A whole Create of a bot whose first chat group holds the text, from the click to its message:
 // checks, one encoding, both writers, the game's read-back, then the disk (lock, working files,
-// fsync, renames, folder syncs). The game reads so much chat from no file: from 64 KiB on, the
-// read-back refuses the bot, and the cost is that of a refusal (label "refused").
+// fsync, second names, their record, renames, folder syncs). The game reads so much chat from no
+// file: from 64 KiB on, the read-back refuses the bot, and the cost is that of a refusal (label
+// "refused").
 void BM_Create(benchmark::State& state) {
     const fs::path root = freshFolder("vantrel-bench-create");
     Silent silent;
@@ -178,37 +179,52 @@ void BM_Create(benchmark::State& state) {
     fs::remove_all(root);
 }
 // The floor: the same protocol done minimally. The text is copied once (an encoding at memcpy
-// speed), then each file is written to a working name, synced and renamed over the final one, and
-// the two folders are synced.
+// speed); each file is written to a working name and synced; the earlier files get a second name
+// (a hard link), their folders are synced, a record of them is written, synced and renamed into
+// place and the bot folder synced; then each working file is renamed over its final file and its
+// folder synced; last the record and the second names go.
 void BM_CreateFloor(benchmark::State& state) {
     const fs::path root = freshFolder("vantrel-bench-floor");
-    const fs::path botfiles = root / "Kyle" / "botfiles", scripts = root / "Kyle" / "scripts";
+    const fs::path folder = root / "Kyle", botfiles = folder / "botfiles", scripts = folder / "scripts";
     fs::create_directories(botfiles);
     fs::create_directories(scripts);
     DefaultBot bot;
     bot.d.other.chat[0] = chatText(sizeOf(state), "\r\n");
     const std::string jkb = writePersonalityFile(bot.d, settings::kContactAddress);
     const std::string roster = writeRosterEntry(bot.d);
-    const auto replace = [](const fs::path& folder, const char* name, const std::string& bytes) {
-        const fs::path work = folder / "Kyle.txt";
-        const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const auto write = [](const fs::path& path, const std::string& bytes) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
         ::fsync(fd);
         ::close(fd);
-        ::rename(work.c_str(), (folder / name).c_str());
     };
-    const auto syncFolder = [](const fs::path& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto syncFolder = [](const fs::path& f) {
+        const int fd = ::open(f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::fsync(fd);
         ::close(fd);
     };
+    write(botfiles / "Kyle.jkb", jkb);
+    write(scripts / "Kyle.bot", roster);
+    const std::string record(120, 'r');
     for (auto _ : state) {
         std::string encoded = bot.d.other.chat[0];
         benchmark::DoNotOptimize(encoded.data());
-        replace(botfiles, "Kyle.jkb", jkb);
-        syncFolder(botfiles);
-        replace(scripts, "Kyle.bot", roster);
-        syncFolder(scripts);
+        write(botfiles / "Kyle.txt", jkb);
+        write(scripts / "Kyle.txt", roster);
+        for (const auto& [f, name] : {std::pair{botfiles, "Kyle.jkb"}, std::pair{scripts, "Kyle.bot"}}) {
+            ::link((f / name).c_str(), (f / "Kyle.old").c_str());
+            syncFolder(f);
+        }
+        write(folder / "record.txt", record);
+        ::rename((folder / "record.txt").c_str(), (folder / "record").c_str());
+        syncFolder(folder);
+        for (const auto& [f, name] : {std::pair{botfiles, "Kyle.jkb"}, std::pair{scripts, "Kyle.bot"}}) {
+            ::rename((f / "Kyle.txt").c_str(), (f / name).c_str());
+            syncFolder(f);
+        }
+        ::unlink((folder / "record").c_str());
+        ::unlink((botfiles / "Kyle.old").c_str());
+        ::unlink((scripts / "Kyle.old").c_str());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
     fs::remove_all(root);

@@ -9,6 +9,7 @@
 
 #include "hostile_support.h"
 
+#include "bot_name.h"
 #include "create_command.h"
 #include "game_reader.h"
 #include "personality_file.h"
@@ -207,7 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::checkContext() = jkb + bot;
         readsAsTyped = gameReadsAsTyped(w, jkb, bot);
     }
-    FUZZ_CHECK((outcome.result == CreateResult::Refused) == (earlyRefusal || !readsAsTyped));
+    // Beyond the game's rules, the disk's: "<name>.jkb" must fit a file name as this system counts it.
+    const bool tooLongForDisk = !earlyRefusal && readsAsTyped && nameLengthProblem(botName).has_value();
+    FUZZ_CHECK((outcome.result == CreateResult::Refused) ==
+               (earlyRefusal || !readsAsTyped || tooLongForDisk));
 
     if (outcome.result == CreateResult::Refused) {
         FUZZ_CHECK(m.icon != Icon::Information);
@@ -227,7 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& [path, bytes] : after) {
             if (!h::isWithin(path, folder)) continue;
             // A second name of an earlier file that would not go is the next Create's to delete.
-            const bool keptFileStays = files.faulted() && path.ends_with(".old");
+            const bool keptFileStays =
+                files.faulted() && (path.ends_with(".old") || path == folder + "/.vantrel-kept");
             FUZZ_CHECK(path == folder || path == folder + "/botfiles" || path == folder + "/scripts" ||
                        finalFile(path) || keptFileStays);
         }

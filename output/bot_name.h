@@ -2,6 +2,7 @@
 // The name rules of the system the bot is written on, beyond the ones every system shares (one path
 // part, no control characters): Windows cannot hold some names as a file name at all.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,5 +15,17 @@ std::optional<std::string> windowsNameProblem(std::string_view name);
 
 // The refusal text for a name this system cannot hold, or nullopt.
 std::optional<std::string> systemNameProblem(std::string_view name);
+
+// The longest file name the systems the program runs on take, in the units they store names in.
+inline constexpr std::size_t kMaxFileName = 255;
+
+// How long the UTF-8 `text` is as this system stores a file name: UTF-8 bytes on Linux, UTF-16 code
+// units on Windows; and the name of that unit.
+std::size_t storedLength(std::string_view text);
+std::string_view storedUnit();
+
+// The refusal text for a name whose longest file ("<name>.jkb" and the like) is longer than a file
+// name on this system can be, or nullopt.
+std::optional<std::string> nameLengthProblem(std::string_view name);
 
 } // namespace vantrel

@@ -9,8 +9,13 @@
 #include "written_fields.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -76,23 +81,121 @@ std::string shown(const fs::path& p) {
     return std::string(u8.begin(), u8.end());
 }
 
+// An earlier final file is read whole to prove it; the game's files are far smaller than this.
+constexpr std::size_t kReadLimit = std::size_t{64} << 20;
+
+// What proves a kept file whole and the command's own: its size and its FNV-1a checksum, recorded
+// before any final file is replaced. A crash that cut a copy short, a user's file or a planted link
+// at the same name does not match.
+struct Proof {
+    std::size_t size = 0;
+    std::uint64_t sum = 0;
+    bool operator==(const Proof&) const = default;
+};
+
+Proof proofOf(std::string_view bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ULL;
+    }
+    return {bytes.size(), h};
+}
+
 // One final file of the bot and the other names it has during a run.
 struct FinalFile {
-    fs::path working; // <name>.txt, written and synced before any final file changes
-    fs::path final;   // <name>.jkb or <name>.bot
-    fs::path kept;    // <name>.old: the earlier final file until the run has gone through
-    bool haveKept = false;
+    fs::path working;       // <name>.txt, written and synced before any final file changes
+    fs::path final;         // <name>.jkb or <name>.bot
+    fs::path kept;          // <name>.old: the earlier final file until the run has gone through
+    fs::path copy;          // <name>.tmp: the kept copy while it is written, where there are no hard links
+    std::string_view bytes; // the new file
+    std::optional<Proof> earlier; // what `kept` holds, once this run has kept the earlier file
+    bool wasReadOnly = false;     // the earlier file's read-only mark, cleared to replace it
+    bool earlierNotKept = false;  // a link (or a device) stood at the final name: replaced, never kept
     bool replaced = false;
+    bool putBack = false;
 };
+
+// The record of a run that has kept the earlier files and is about to replace them: what each kept
+// file and each new file is. Without it the next run trusts nothing at the command's second names.
+struct KeptRecord {
+    struct File {
+        std::optional<Proof> earlier;
+        Proof fresh;
+    };
+    File jkb, bot;
+};
+
+constexpr std::string_view kRecordHeader = "Vantrel kept files 1\n";
+
+std::string recordLine(std::string_view what, const FinalFile& f) {
+    const auto proof = [](const Proof& p) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(p.sum));
+        return std::to_string(p.size) + " " + hex;
+    };
+    return std::string(what) + " " + (f.earlier ? "kept " + proof(*f.earlier) : "none") + " new " +
+           proof(proofOf(f.bytes)) + "\n";
+}
+
+std::optional<KeptRecord> parseRecord(std::string_view text) {
+    if (!text.starts_with(kRecordHeader)) return std::nullopt;
+    std::istringstream in(std::string(text.substr(kRecordHeader.size())));
+    const auto proof = [&](Proof& p) {
+        std::string sum;
+        if (!(in >> p.size >> sum) || sum.size() != 16) return false;
+        char* end = nullptr;
+        p.sum = std::strtoull(sum.c_str(), &end, 16);
+        return end == sum.c_str() + sum.size();
+    };
+    KeptRecord r;
+    for (const auto& [name, file] : {std::pair{"jkb", &r.jkb}, std::pair{"bot", &r.bot}}) {
+        std::string word, kept, fresh;
+        if (!(in >> word) || word != name || !(in >> kept)) return std::nullopt;
+        if (kept == "kept") {
+            file->earlier.emplace();
+            if (!proof(*file->earlier)) return std::nullopt;
+        } else if (kept != "none") {
+            return std::nullopt;
+        }
+        if (!(in >> fresh) || fresh != "new" || !proof(file->fresh)) return std::nullopt;
+    }
+    return r;
+}
+
+// How this system's path length reads in a message.
+std::string pathLength(const fs::path& p) {
+    return std::to_string(storedLength(shown(p))) + " " + std::string(storedUnit());
+}
+
+// The reason a message gives for a failed step on `subject`, in the user's terms where the system's
+// own words would mislead.
+std::string reasonFor(const std::error_code& ec, const fs::path& subject) {
+    if (ec == std::errc::resource_unavailable_try_again)
+        return shown(subject) + " is in use by another program. Close it there and create the bot again.";
+    if (ec == std::errc::filename_too_long)
+        return "the folder path is too long for this system (" + pathLength(subject) +
+               "). Move the program to a folder with a shorter path and create the bot again.";
+    return errorText(ec);
+}
+
+const std::string kFolderWhereFileBelongs =
+    "a folder of that name is there, where a file belongs. Move or rename that folder and create the "
+    "bot again.";
 
 // Runs the file steps with the bot folder locked against other Creates. The first failure becomes
 // the message; undo() then puts back what this run changed: the earlier final files (kept under a
-// second name until the end), its working files, and the folders it made while they are empty.
+// second name and recorded until the end), its working files and record, and the folders it made
+// while they are empty.
 class Writer {
 public:
-    Writer(FileSystem& files, std::string_view botName, std::chrono::milliseconds lockWait)
+    Writer(FileSystem& files, std::string_view botName, const fs::path& folder,
+           std::chrono::milliseconds lockWait)
         : files_(files)
         , botName_(botName)
+        , folder_(folder)
+        , record_(folder / ".vantrel-kept")
+        , recordWorking_(folder / ".vantrel-kept.txt")
         , lockWait_(lockWait) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -103,19 +206,19 @@ public:
     std::optional<Message> failure;
 
     // Makes the bot folder if need be and takes its lock, waiting a while for another Create.
-    bool lock(const fs::path& folder) {
+    bool lock() {
         const auto deadline = std::chrono::steady_clock::now() + lockWait_;
         for (;;) {
-            if (!ensureFolder(folder)) return false;
+            if (!ensureFolder(folder_)) return false;
             std::error_code ec;
-            lock_ = files_.lockFolder(folder, ec);
+            lock_ = files_.lockFolder(folder_, ec);
             if (lock_) {
                 madeBotFolder_ = !made_.empty();
                 made_.clear();
                 return true;
             }
             if (ec != std::errc::resource_unavailable_try_again)
-                return ok(ec, "Could not lock the folder " + shown(folder));
+                return ok(ec, "Could not lock the folder " + shown(folder_), folder_);
             // The other Create works in the folder now, whoever made it.
             made_.clear();
             if (std::chrono::steady_clock::now() >= deadline) {
@@ -127,24 +230,32 @@ public:
         }
     }
 
-    // A run that stopped between keeping the earlier files and its end left them under their second
-    // names. While its roster working file is still there it had not renamed that one: the kept files
-    // are the earlier pair and go back. Otherwise the new pair was complete and they are dropped.
+    // A run that stopped after recording its kept files may have replaced one final file or both.
+    // When both are its new ones it had gone through; otherwise each new one goes and the kept one,
+    // proven whole by the record, comes back, the roster entry first as a failed run does it. Then
+    // whatever is at the command's own names is a stopped run's and goes.
     bool repair(const FinalFile& jkb, const FinalFile& bot) {
-        const auto keptJkb = exists(jkb.kept);
-        const auto keptBot = keptJkb ? exists(bot.kept) : std::nullopt;
-        if (!keptBot) return false;
-        if (!*keptJkb && !*keptBot) return true;
-        const auto unfinished = exists(bot.working);
-        if (!unfinished) return false;
-        for (const auto& [f, kept] : {std::pair{&jkb, *keptJkb}, std::pair{&bot, *keptBot}}) {
-            if (!kept) continue;
-            if (*unfinished ? !ok(putBack(*f), "Could not put back the earlier file " + shown(f->final))
-                            : !remove(f->kept, "Could not delete the old file "))
-                return false;
-            if (!syncFolder(f->final.parent_path())) return false;
+        std::optional<KeptRecord> record;
+        if (!readRecord(record)) return false;
+        if (record) {
+            const auto jkbNow = isNew(jkb, record->jkb), botNow = isNew(bot, record->bot);
+            if (!jkbNow || !botNow) return false;
+            if (!*jkbNow || !*botNow) {
+                for (const auto& [f, r, now] :
+                     {std::tuple{&bot, &record->bot, *botNow}, std::tuple{&jkb, &record->jkb, *jkbNow}}) {
+                    if (!now) continue;
+                    if (r->earlier ? !putBackProven(*f, *r->earlier)
+                                   : !remove(f->final, "Could not delete the unfinished file "))
+                        return false;
+                    if (!syncFolder(f->final.parent_path())) return false;
+                }
+            }
+            if (!remove(record_, "Could not delete the old file ")) return false;
         }
-        return true;
+        for (const FinalFile* f : {&jkb, &bot})
+            for (const fs::path* p : {&f->working, &f->copy, &f->kept})
+                if (!clear(*p)) return false;
+        return clear(recordWorking_);
     }
 
     bool ensureFolder(const fs::path& folder) {
@@ -160,41 +271,49 @@ public:
                 madeParents_.push_back(folder.parent_path());
             return true;
         }
+        const std::string what = "Could not create the folder " + shown(folder) + ": ";
         if (ec == std::errc::file_exists) {
             // Another Create may have made it just now.
             const auto now = exists(folder / "", folder);
             if (!now) return false;
             if (*now) return true;
+            std::error_code lookEc;
+            const FileKind kind = files_.look(folder, lookEc).kind;
+            if (kind == FileKind::File)
+                return fail(what + "a file of that name is there, where a folder belongs. Move or rename "
+                                   "that file and create the bot again.");
+            if (kind == FileKind::Link)
+                return fail(what + "a link that leads to no folder is there, where a folder belongs. "
+                                   "Move or delete that link and create the bot again.");
         }
-        return ok(ec, "Could not create the folder " + shown(folder));
+        return ok(ec, what.substr(0, what.size() - 2), folder);
     }
 
-    bool writeWorkingFile(const fs::path& path, std::string_view bytes) {
-        const auto there = exists(path);
-        if (!there) return false;
-        // A stale one, or a link anyone put there: it goes, and the new file is made in its place.
-        if (*there && !remove(path, "Could not delete the old working file ")) return false;
+    // A new file with these bytes, synced: this run's own until it is renamed.
+    bool writeFile(const fs::path& path, std::string_view bytes) {
         std::error_code ec;
         auto file = files_.open(path, ec);
-        if (!ok(ec, "Could not create the file " + shown(path))) return false;
+        if (!ok(ec, "Could not create the file " + shown(path), path)) return false;
         workingFiles_.push_back(path);
-        if (!ok(file->write(bytes), "Could not write the file " + shown(path))) return false;
-        if (!ok(file->flush(), "Could not save the file " + shown(path))) return false;
-        return ok(file->close(), "Could not save the file " + shown(path));
+        if (!ok(file->write(bytes), "Could not write the file " + shown(path), path)) return false;
+        if (!ok(file->flush(), "Could not save the file " + shown(path), path)) return false;
+        return ok(file->close(), "Could not save the file " + shown(path), path);
     }
 
-    // Keeps both earlier final files under their second names, then renames each working file over
-    // its final file and syncs the folder, the personality file first.
+    // Keeps both earlier final files under their second names and records them, then renames each
+    // working file over its final file and syncs the folder, the personality file first.
     bool replace(FinalFile& jkb, FinalFile& bot) {
         finals_ = {&jkb, &bot};
-        for (FinalFile* f : finals_) {
-            const auto ec = files_.keep(f->final, f->kept);
-            // Nothing earlier to keep; or a folder there, which the rename below refuses to replace.
-            if (ec == std::errc::no_such_file_or_directory || ec == std::errc::is_a_directory) continue;
-            if (!ok(ec, "Could not keep the earlier file " + shown(f->final) + " as " + shown(f->kept)))
-                return false;
-            f->haveKept = true;
-        }
+        for (FinalFile* f : finals_)
+            if (!keepEarlier(*f)) return false;
+        // The second names are on the disk before the record that vouches for them.
+        for (FinalFile* f : finals_)
+            if (f->earlier && !syncFolder(f->kept.parent_path())) return false;
+        const std::string text = std::string(kRecordHeader) + recordLine("jkb", jkb) + recordLine("bot", bot);
+        if (!writeFile(recordWorking_, text) || !rename(recordWorking_, record_)) return false;
+        std::erase(workingFiles_, recordWorking_);
+        recordWritten_ = true;
+        if (!syncFolder(folder_)) return false;
         for (FinalFile* f : finals_) {
             if (!rename(f->working, f->final)) return false;
             f->replaced = true;
@@ -204,43 +323,73 @@ public:
         return true;
     }
 
-    // Syncs the folders this run made (in their parents) and drops the kept files: the run is through.
+    // Syncs the folders this run made (in their parents) and drops the record and the kept files:
+    // the run is through.
     bool commit() {
         for (const fs::path& folder : madeParents_)
             if (!syncFolder(folder)) return false;
         done_ = true;
-        // A kept file that will not go is dropped by the next Create.
-        for (FinalFile* f : finals_)
-            if (f->haveKept) files_.remove(f->kept);
+        // What will not go is dropped by the next Create: the record first, so that it never vouches
+        // for a kept file that is gone.
+        if (!files_.remove(record_))
+            for (FinalFile* f : finals_)
+                if (f->earlier) files_.remove(f->kept);
         lock_.reset();
         return true;
     }
 
-    // Puts the earlier final files back, deletes this run's working files and the empty folders it
-    // made, and gives up the lock. Returns the message, which says what was put back.
+    // Puts the earlier final files back, the roster entry first, deletes this run's working files,
+    // record and the empty folders it made, and gives up the lock. Returns the message, which says
+    // what was put back and what is left.
     Message undo() {
         done_ = true;
         Message m = failure.value_or(critical("Could not create the bot."));
         bool replacedAny = false;
-        std::string notBack;
-        for (FinalFile* f : finals_) {
-            if (!f->replaced) {
-                if (f->haveKept) files_.remove(f->kept);
-                continue;
-            }
+        std::string notBack, notGone;
+        // A stop between the two put-backs leaves the new personality file beside the earlier roster
+        // entry: the state a stop between the two renames leaves, which the next Create mends.
+        for (auto it = finals_.rbegin(); it != finals_.rend(); ++it) {
+            FinalFile* f = *it;
+            if (!f->replaced) continue;
             replacedAny = true;
-            const auto ec = f->haveKept ? putBack(*f) : files_.remove(f->final);
-            if (!ec) continue;
-            notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back (" +
-                       errorText(ec) + (f->haveKept ? "); it is kept as " + shown(f->kept) + "." : ").");
+            if (f->earlier) {
+                if (const auto why = putBack(*f)) {
+                    notBack += "\r\nThe earlier file " + shown(f->final) + " could not be put back" +
+                               (f->earlier ? " (" + *why + "); it is kept as " + shown(f->kept) +
+                                                 ", and the next Create puts it back."
+                                           : ": " + *why + ", so the new file stays.");
+                    continue;
+                }
+            } else if (const auto ec = files_.remove(f->final)) {
+                notBack += "\r\nThe new file " + shown(f->final) + " could not be deleted (" + errorText(ec) +
+                           "); the next Create deletes it.";
+                continue;
+            } else if (f->earlierNotKept) {
+                notBack += "\r\nThe link that was at " + shown(f->final) + " is not put back.";
+            }
+            f->replaced = false;
+            files_.syncFolder(f->final.parent_path());
         }
-        if (replacedAny) {
+        const bool allBack =
+            std::none_of(finals_.begin(), finals_.end(), [](auto* f) { return f->replaced; });
+        if (replacedAny && notBack.empty())
+            m.text += "\r\nThe bot's files are as they were before this Create.";
+        m.text += notBack;
+        // While an earlier file is not back, the record and the kept files stay for the next Create.
+        std::vector<fs::path> leftovers = workingFiles_;
+        if (allBack) {
+            if (recordWritten_) leftovers.insert(leftovers.begin(), record_);
             for (FinalFile* f : finals_)
-                files_.syncFolder(f->final.parent_path());
-            m.text += notBack.empty() ? "\r\nThe bot's files are as they were before this Create." : notBack;
+                if (f->earlier && f->replaced == false && !f->putBack) leftovers.push_back(f->kept);
         }
-        for (const auto& p : workingFiles_)
-            files_.remove(p);
+        for (const auto& p : leftovers)
+            if (const auto ec = files_.remove(p); ec && ec != std::errc::no_such_file_or_directory)
+                notGone +=
+                    "\r\n" + shown(p) + " is left behind: it could not be deleted (" + errorText(ec) + ").";
+        m.text += notGone;
+        // After the kept files are gone: a hard link shares the mark, and deleting one clears it.
+        for (FinalFile* f : finals_)
+            if (f->wasReadOnly && !f->replaced) files_.setReadOnly(f->final, true);
         for (auto it = made_.rbegin(); it != made_.rend(); ++it)
             files_.removeFolder(*it);
         if (lock_ && madeBotFolder_) lock_->removeFolderIfEmpty();
@@ -249,10 +398,15 @@ public:
     }
 
 private:
-    bool ok(const std::error_code& ec, const std::string& what) {
-        if (!ec) return true;
-        failure = critical(what + ": " + errorText(ec));
+    bool fail(std::string text) {
+        failure = critical(std::move(text));
         return false;
+    }
+
+    // `subject` is the path a reason such as "in use by another program" names.
+    bool ok(const std::error_code& ec, const std::string& what, const fs::path& subject) {
+        if (!ec) return true;
+        return fail(what + ": " + reasonFor(ec, subject));
     }
 
     // The existence test; `shownAs` is the path the message names.
@@ -260,36 +414,143 @@ private:
         try {
             return FolderExists(files_, p);
         } catch (const fs::filesystem_error& e) {
-            ok(e.code(), "Could not look for " + shown(shownAs.empty() ? p : shownAs));
+            const fs::path named = shownAs.empty() ? p : shownAs;
+            ok(e.code(), "Could not look for " + shown(named), named);
             return std::nullopt;
         }
     }
 
-    // The kept file becomes the final file again. Where the two are still one file (a run that
-    // stopped before its rename), rename(2) leaves both names, so the second one is deleted.
-    std::error_code putBack(const FinalFile& f) {
-        if (auto ec = files_.rename(f.kept, f.final)) return ec;
+    std::optional<Entry> look(const fs::path& p) {
         std::error_code ec;
-        if (files_.exists(f.kept, ec) && !ec) ec = files_.remove(f.kept);
-        return ec;
+        const Entry e = files_.look(p, ec);
+        if (!ok(ec, "Could not look for " + shown(p), p)) return std::nullopt;
+        return e;
     }
 
-    bool remove(const fs::path& p, const std::string& what) { return ok(files_.remove(p), what + shown(p)); }
+    // The record a stopped run left, if it is one; anything else there vouches for nothing.
+    bool readRecord(std::optional<KeptRecord>& record) {
+        const auto e = look(record_);
+        if (!e) return false;
+        if (e->kind == FileKind::None) return true;
+        std::error_code ec;
+        const std::string text = files_.read(record_, 4096, ec);
+        if (ec && ec != std::errc::invalid_argument && ec != std::errc::file_too_large)
+            return ok(ec, "Could not read the file " + shown(record_), record_);
+        if (!ec) record = parseRecord(text);
+        if (!record) return clear(record_);
+        return true;
+    }
+
+    // Whether the final file is the new one a stopped run recorded (and not also the earlier one).
+    std::optional<bool> isNew(const FinalFile& f, const KeptRecord::File& r) {
+        const auto e = look(f.final);
+        if (!e) return std::nullopt;
+        if (e->kind != FileKind::File) return false;
+        std::error_code ec;
+        const std::string bytes = files_.read(f.final, kReadLimit, ec);
+        if (ec == std::errc::invalid_argument || ec == std::errc::file_too_large) return false;
+        if (!ok(ec, "Could not read the file " + shown(f.final), f.final)) return std::nullopt;
+        const Proof p = proofOf(bytes);
+        return p == r.fresh && p != r.earlier;
+    }
+
+    // Puts back a stopped run's kept file when it is the one the record names; one that is not
+    // (cut short, or anyone else's) is never put back, and the new file, whole, stays.
+    bool putBackProven(const FinalFile& f, const Proof& proof) {
+        std::error_code ec;
+        const std::string bytes = files_.read(f.kept, kReadLimit, ec);
+        if (ec || proofOf(bytes) != proof) return true;
+        return rename(f.kept, f.final);
+    }
+
+    // This run's kept file back over its new one; why not, when it is not. A kept file that is no
+    // longer this run's is forgotten (`earlier` cleared) and never put back.
+    std::optional<std::string> putBack(FinalFile& f) {
+        std::error_code ec;
+        const std::string bytes = files_.read(f.kept, kReadLimit, ec);
+        // Anything else there now (gone, a link, another file) is not put back.
+        const bool replacedMeanwhile = ec == std::errc::invalid_argument || ec == std::errc::file_too_large ||
+                                       ec == std::errc::no_such_file_or_directory;
+        if (ec && !replacedMeanwhile) return errorText(ec);
+        if (replacedMeanwhile || proofOf(bytes) != *f.earlier) {
+            f.earlier.reset();
+            return shown(f.kept) + " is no longer the file this Create kept";
+        }
+        if (const auto renamed = files_.rename(f.kept, f.final)) return errorText(renamed);
+        f.putBack = true;
+        return std::nullopt;
+    }
+
+    // Deletes what is at one of the command's own names, a link itself, never a folder.
+    bool clear(const fs::path& p) {
+        const auto e = look(p);
+        if (!e) return false;
+        if (e->kind == FileKind::None) return true;
+        if (e->kind == FileKind::Folder)
+            return fail("Could not delete the old file " + shown(p) + ": " + kFolderWhereFileBelongs);
+        return remove(p, "Could not delete the old file ");
+    }
+
+    // The earlier final file under its second name, and its proof. A folder there is refused; a link
+    // or anything else not a file is replaced by the rename and not kept.
+    bool keepEarlier(FinalFile& f) {
+        const auto e = look(f.final);
+        if (!e) return false;
+        if (e->kind == FileKind::Folder)
+            return fail("Could not replace the file " + shown(f.final) + ": " + kFolderWhereFileBelongs);
+        if (e->kind != FileKind::File) {
+            f.earlierNotKept = e->kind != FileKind::None;
+            return true;
+        }
+        if (e->readOnly) {
+            if (const auto ec = files_.setReadOnly(f.final, false))
+                return fail("Could not replace the file " + shown(f.final) +
+                            ": it is read-only, and its read-only mark could not be cleared (" +
+                            errorText(ec) + ").");
+            f.wasReadOnly = true;
+        }
+        // Read first: a file another program holds open fails here, before anything is made.
+        std::error_code ec;
+        const std::string bytes = files_.read(f.final, kReadLimit, ec);
+        if (!ok(ec, "Could not read the earlier file " + shown(f.final), f.final)) return false;
+        const auto linked = files_.link(f.final, f.kept);
+        if (linked == std::errc::operation_not_supported) {
+            // No hard links here: a copy, whole and synced under a working name before it takes the
+            // second name.
+            if (!writeFile(f.copy, bytes) || !rename(f.copy, f.kept)) return false;
+            std::erase(workingFiles_, f.copy);
+        } else if (!ok(linked, "Could not keep the earlier file " + shown(f.final) + " as " + shown(f.kept),
+                       f.final)) {
+            return false;
+        }
+        // A file changed between the read and the link fails this proof, and is then not put back.
+        f.earlier = proofOf(bytes);
+        return true;
+    }
+
+    bool remove(const fs::path& p, const std::string& what) {
+        return ok(files_.remove(p), what + shown(p), p);
+    }
 
     bool rename(const fs::path& from, const fs::path& to) {
-        return ok(files_.rename(from, to), "Could not rename the file " + shown(from) + " to " + shown(to));
+        return ok(files_.rename(from, to), "Could not rename the file " + shown(from) + " to " + shown(to),
+                  to);
     }
 
     bool syncFolder(const fs::path& folder) {
-        return ok(files_.syncFolder(folder), "Could not save the folder " + shown(folder));
+        return ok(files_.syncFolder(folder), "Could not save the folder " + shown(folder), folder);
     }
 
     FileSystem& files_;
     std::string botName_;
+    fs::path folder_;
+    fs::path record_;        // the kept files' record, while a run replaces the final files
+    fs::path recordWorking_; // the record while it is written
     std::chrono::milliseconds lockWait_;
     std::unique_ptr<FolderLock> lock_;
     bool madeBotFolder_ = false;
     bool done_ = false;
+    bool recordWritten_ = false;
     std::vector<fs::path> made_;        // folders made below the bot folder, in order
     std::vector<fs::path> madeParents_; // the folders a new folder changed, to sync
     std::vector<fs::path> workingFiles_;
@@ -345,6 +606,8 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     std::string& roster = buffers.roster;
     roster = writeRosterEntry(written);
     if (auto m = gameMisreads(written, personality, roster)) return refuse(*m);
+    // The game counts the name in Windows-1252 bytes; the disk in its own units.
+    if (auto why = nameLengthProblem(d.botName)) return refuse(critical(*why));
 
     const fs::path name = utf8Path(d.botName);
     const fs::path folder = ctx.outputRoot / name;
@@ -358,12 +621,21 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     // through, the earlier ones are kept under a second name, so a failure puts the pair back.
     std::optional<Message> failure;
     {
-        Writer w(ctx.files, d.botName, ctx.lockWait);
-        FinalFile jkb{file(botfiles, ".txt"), file(botfiles, ".jkb"), file(botfiles, ".old")};
-        FinalFile bot{file(scripts, ".txt"), file(scripts, ".bot"), file(scripts, ".old")};
-        const bool done = w.lock(folder) && w.repair(jkb, bot) && w.ensureFolder(botfiles) &&
-                          w.writeWorkingFile(jkb.working, personality) && w.ensureFolder(scripts) &&
-                          w.writeWorkingFile(bot.working, roster) && w.replace(jkb, bot) && w.commit();
+        Writer w(ctx.files, d.botName, folder, ctx.lockWait);
+        const auto finalFile = [&](const fs::path& dir, std::string_view ext, std::string_view bytes) {
+            FinalFile f;
+            f.working = file(dir, ".txt");
+            f.final = file(dir, ext);
+            f.kept = file(dir, ".old");
+            f.copy = file(dir, ".tmp");
+            f.bytes = bytes;
+            return f;
+        };
+        FinalFile jkb = finalFile(botfiles, ".jkb", personality);
+        FinalFile bot = finalFile(scripts, ".bot", roster);
+        const bool done = w.lock() && w.repair(jkb, bot) && w.ensureFolder(botfiles) &&
+                          w.writeFile(jkb.working, personality) && w.ensureFolder(scripts) &&
+                          w.writeFile(bot.working, roster) && w.replace(jkb, bot) && w.commit();
         if (!done) failure = w.undo();
     } // a failed run's files are back as they were before the user reads why
     if (failure) {

@@ -34,6 +34,18 @@ bool namesFolder(const fs::path& p) {
     return !s.empty() && (s.back() == L'\\' || s.back() == L'/');
 }
 
+// The \\?\ form of an absolute path, which the system takes past MAX_PATH (260) characters. That form
+// is used as it is, with no "." or ".." resolved and no "/" turned into a backslash: that is done first.
+std::wstring longPath(const fs::path& p) {
+    std::wstring s = p.lexically_normal().make_preferred().native();
+    while (s.size() > 3 && s.back() == L'\\')
+        s.pop_back();
+    if (s.starts_with(L"\\\\?\\")) return s;
+    if (s.size() >= 3 && s[1] == L':' && s[2] == L'\\') return L"\\\\?\\" + s;
+    if (s.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + s.substr(2);
+    return s;
+}
+
 // The few answers the command tells apart, as portable conditions; the rest keep their system text.
 std::error_code lastError() {
     const DWORD e = ::GetLastError();
@@ -47,6 +59,8 @@ std::error_code lastError() {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return std::make_error_code(std::errc::resource_unavailable_try_again);
+    case ERROR_FILENAME_EXCED_RANGE:
+        return std::make_error_code(std::errc::filename_too_long);
     default:
         return {static_cast<int>(e), std::system_category()};
     }
@@ -98,7 +112,7 @@ public:
         // its lock file is in it.
         ::CloseHandle(h_);
         h_ = INVALID_HANDLE_VALUE;
-        ::RemoveDirectoryW(folder_.c_str());
+        ::RemoveDirectoryW(longPath(folder_).c_str());
     }
 
 private:
@@ -110,11 +124,9 @@ private:
 
 bool RealFileSystem::exists(const fs::path& p, std::error_code& ec) {
     ec.clear();
-    std::wstring s = p.native();
     const bool folder = namesFolder(p);
-    if (folder) s.pop_back();
     // The attributes of a link are its own: nothing is followed.
-    const DWORD attributes = ::GetFileAttributesW(s.c_str());
+    const DWORD attributes = ::GetFileAttributesW(longPath(p).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) return !folder || (attributes & FILE_ATTRIBUTE_DIRECTORY);
     const DWORD e = ::GetLastError();
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_DIRECTORY) return false;
@@ -123,20 +135,89 @@ bool RealFileSystem::exists(const fs::path& p, std::error_code& ec) {
     return false;
 }
 
+Entry RealFileSystem::look(const fs::path& p, std::error_code& ec) {
+    ec.clear();
+    const DWORD a = ::GetFileAttributesW(longPath(p).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        const DWORD e = ::GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_DIRECTORY) return {};
+        ::SetLastError(e);
+        ec = lastError();
+        return {};
+    }
+    const FileKind kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? FileKind::Link
+                          : (a & FILE_ATTRIBUTE_DIRECTORY)   ? FileKind::Folder
+                                                             : FileKind::File;
+    return {kind, (a & FILE_ATTRIBUTE_READONLY) != 0};
+}
+
+std::string RealFileSystem::read(const fs::path& p, std::size_t limit, std::error_code& ec) {
+    ec.clear();
+    const HANDLE h = ::CreateFileW(longPath(p).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        ec = lastError();
+        return {};
+    }
+    std::string bytes;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(h, &info)) {
+        ec = lastError();
+    } else if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+    } else {
+        char buffer[1 << 16];
+        for (;;) {
+            DWORD n = 0;
+            if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+                ec = lastError();
+                break;
+            }
+            if (n == 0) break;
+            if (bytes.size() + n > limit) {
+                ec = std::make_error_code(std::errc::file_too_large);
+                break;
+            }
+            bytes.append(buffer, n);
+        }
+    }
+    ::CloseHandle(h);
+    return ec ? std::string{} : bytes;
+}
+
+std::error_code RealFileSystem::setReadOnly(const fs::path& p, bool on) {
+    const std::wstring w = longPath(p);
+    const DWORD a = ::GetFileAttributesW(w.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return lastError();
+    const DWORD want = on ? a | FILE_ATTRIBUTE_READONLY : a & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    if (want == a) return {};
+    return result(::SetFileAttributesW(w.c_str(), want == 0 ? FILE_ATTRIBUTE_NORMAL : want));
+}
+
 std::error_code RealFileSystem::makeFolder(const fs::path& p) {
-    return result(::CreateDirectoryW(p.c_str(), nullptr));
+    return result(::CreateDirectoryW(longPath(p).c_str(), nullptr));
 }
 
 std::error_code RealFileSystem::remove(const fs::path& p) {
-    return result(::DeleteFileW(p.c_str()));
+    const std::wstring w = longPath(p);
+    if (::DeleteFileW(w.c_str())) return {};
+    const auto ec = lastError();
+    // Only the command's own names are deleted: a read-only mark on one of them (a copy of a read-only
+    // file keeps it) is no reason to keep it.
+    const DWORD a = ::GetFileAttributesW(w.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+        ::SetFileAttributesW(w.c_str(), (a & ~DWORD{FILE_ATTRIBUTE_READONLY}) | FILE_ATTRIBUTE_NORMAL) &&
+        ::DeleteFileW(w.c_str()))
+        return {};
+    return ec;
 }
 
 std::error_code RealFileSystem::removeFolder(const fs::path& p) {
-    return result(::RemoveDirectoryW(p.c_str()));
+    return result(::RemoveDirectoryW(longPath(p).c_str()));
 }
 
 std::unique_ptr<OutputFile> RealFileSystem::open(const fs::path& p, std::error_code& ec) {
-    const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE h = ::CreateFileW(longPath(p).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         ec = lastError();
@@ -147,60 +228,73 @@ std::unique_ptr<OutputFile> RealFileSystem::open(const fs::path& p, std::error_c
 }
 
 std::error_code RealFileSystem::rename(const fs::path& from, const fs::path& to) {
-    return result(
-        ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return result(::MoveFileExW(longPath(from).c_str(), longPath(to).c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-std::error_code RealFileSystem::keep(const fs::path& from, const fs::path& to) {
-    if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return {};
-    const auto linkError = lastError();
-    const DWORD attributes = ::GetFileAttributesW(from.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return std::make_error_code(std::errc::is_a_directory);
-    if (linkError == std::errc::file_exists) return linkError;
-    // FAT and some network drives have no hard links.
-    return result(::CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr,
-                                COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_COPY_SYMLINK));
-}
-
-std::error_code RealFileSystem::syncFolder(const fs::path& p) {
-    const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        // Renames are written through already; a folder that cannot be opened so leaves nothing to do.
-        const DWORD e = ::GetLastError();
-        if (e == ERROR_ACCESS_DENIED || e == ERROR_INVALID_PARAMETER) return {};
-        ::SetLastError(e);
-        return lastError();
-    }
-    const BOOL flushed = ::FlushFileBuffers(h);
+std::error_code RealFileSystem::link(const fs::path& from, const fs::path& to) {
+    if (::CreateHardLinkW(longPath(to).c_str(), longPath(from).c_str(), nullptr)) return {};
     const DWORD e = ::GetLastError();
-    ::CloseHandle(h);
-    if (flushed || e == ERROR_INVALID_FUNCTION || e == ERROR_ACCESS_DENIED) return {};
+    // FAT, exFAT and many network drives have no hard links.
+    if (e == ERROR_INVALID_FUNCTION || e == ERROR_NOT_SUPPORTED || e == ERROR_INVALID_PARAMETER)
+        return std::make_error_code(std::errc::operation_not_supported);
     ::SetLastError(e);
     return lastError();
 }
 
-std::unique_ptr<FolderLock> RealFileSystem::lockFolder(const fs::path& p, std::error_code& ec) {
-    const fs::path lockFile = p / L".vantrel-create.lock";
-    const HANDLE h = ::CreateFileW(
-        lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+std::error_code RealFileSystem::syncFolder(const fs::path& p) {
+    // Renames are written through already (MOVEFILE_WRITE_THROUGH), and a folder's entries cannot be
+    // flushed on their own on most Windows file systems: this is the best the system offers, and a
+    // folder that cannot be opened for it (held open by another program, no access) is no failure of
+    // a Create whose renames went through.
+    const HANDLE h = ::CreateFileW(longPath(p).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = ::GetLastError();
-        // Held by another, being deleted by it, or its folder just went: try again.
-        if (e == ERROR_SHARING_VIOLATION || e == ERROR_ACCESS_DENIED || e == ERROR_PATH_NOT_FOUND ||
-            e == ERROR_FILE_NOT_FOUND) {
-            ec = std::make_error_code(std::errc::resource_unavailable_try_again);
-        } else {
-            ::SetLastError(e);
-            ec = lastError();
+        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return {};
+        ::SetLastError(e);
+        return lastError();
+    }
+    ::FlushFileBuffers(h);
+    ::CloseHandle(h);
+    return {};
+}
+
+std::unique_ptr<FolderLock> RealFileSystem::lockFolder(const fs::path& p, std::error_code& ec) {
+    const std::wstring lockFile = longPath(p / L".vantrel-create.lock");
+    for (int attempt = 0;; ++attempt) {
+        const HANDLE h = ::CreateFileW(
+            lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ec.clear();
+            return std::make_unique<WindowsFolderLock>(h, p);
         }
+        const DWORD e = ::GetLastError();
+        const auto busy = std::make_error_code(std::errc::resource_unavailable_try_again);
+        if (e == ERROR_SHARING_VIOLATION) {
+            ec = busy; // another Create holds it
+            return nullptr;
+        }
+        // Access denied is also what a lock file being deleted by the Create that held it gives; a
+        // folder that takes no new file gives it with no lock file there. The folder gone since it
+        // was made is another Create's doing; one still there that cannot be found is a path too long.
+        const DWORD lockAttributes = ::GetFileAttributesW(lockFile.c_str());
+        const bool lockFileThere =
+            lockAttributes != INVALID_FILE_ATTRIBUTES && !(lockAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool folderThere = ::GetFileAttributesW(longPath(p).c_str()) != INVALID_FILE_ATTRIBUTES;
+        if ((e == ERROR_ACCESS_DENIED && lockFileThere) ||
+            ((e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) && !folderThere)) {
+            ec = busy;
+            return nullptr;
+        }
+        // A lock file that was going away just before the look: one more try tells.
+        if (e == ERROR_ACCESS_DENIED && attempt == 0) continue;
+        ::SetLastError(e);
+        ec = lastError();
         return nullptr;
     }
-    ec.clear();
-    return std::make_unique<WindowsFolderLock>(h, p);
 }
 
 #else // POSIX
@@ -266,41 +360,6 @@ private:
     fs::path folder_;
 };
 
-// Where the file system has no hard links (FAT, some network mounts): a synced copy of the file,
-// or of the link itself.
-std::error_code copyOf(const fs::path& from, const fs::path& to, const struct stat& st) {
-    if (S_ISLNK(st.st_mode)) {
-        std::vector<char> target(static_cast<std::size_t>(std::max<off_t>(st.st_size, 255)) + 1);
-        const auto n = ::readlink(from.c_str(), target.data(), target.size());
-        if (n < 0) return lastError();
-        return result(::symlink(std::string(target.data(), static_cast<std::size_t>(n)).c_str(), to.c_str()));
-    }
-    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) return lastError();
-    const int out =
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
-    if (out < 0) {
-        const auto ec = lastError();
-        ::close(in);
-        return ec;
-    }
-    PosixFile copy(out);
-    std::error_code ec;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const auto n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ec = lastError();
-        if (n <= 0) break;
-        if ((ec = copy.write({buffer.data(), static_cast<std::size_t>(n)}))) break;
-    }
-    ::close(in);
-    if (!ec) ec = copy.flush();
-    if (const auto closed = copy.close(); !ec) ec = closed;
-    if (ec) ::unlink(to.c_str());
-    return ec;
-}
-
 } // namespace
 
 bool RealFileSystem::exists(const fs::path& p, std::error_code& ec) {
@@ -310,6 +369,56 @@ bool RealFileSystem::exists(const fs::path& p, std::error_code& ec) {
     if (::lstat(p.c_str(), &st) == 0) return true;
     if (errno != ENOENT && errno != ENOTDIR) ec = lastError();
     return false;
+}
+
+Entry RealFileSystem::look(const fs::path& p, std::error_code& ec) {
+    ec.clear();
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) ec = lastError();
+        return {};
+    }
+    const FileKind kind = S_ISREG(st.st_mode)   ? FileKind::File
+                          : S_ISDIR(st.st_mode) ? FileKind::Folder
+                          : S_ISLNK(st.st_mode) ? FileKind::Link
+                                                : FileKind::Other;
+    return {kind, false};
+}
+
+std::string RealFileSystem::read(const fs::path& p, std::size_t limit, std::error_code& ec) {
+    ec.clear();
+    // O_NONBLOCK: a FIFO planted at the path must not hang the read.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        ec = errno == ELOOP ? std::make_error_code(std::errc::invalid_argument) : lastError();
+        return {};
+    }
+    std::string bytes;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ec = lastError();
+    } else if (!S_ISREG(st.st_mode)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+    } else {
+        char buffer[1 << 16];
+        for (;;) {
+            const auto n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ec = lastError();
+            if (n <= 0) break;
+            if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+                ec = std::make_error_code(std::errc::file_too_large);
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return ec ? std::string{} : bytes;
+}
+
+std::error_code RealFileSystem::setReadOnly(const fs::path&, bool) {
+    return {}; // a file's mode stops no rename or deletion in its folder
 }
 
 std::error_code RealFileSystem::makeFolder(const fs::path& p) {
@@ -339,17 +448,14 @@ std::error_code RealFileSystem::rename(const fs::path& from, const fs::path& to)
     return result(::rename(from.c_str(), to.c_str())); // replaces `to` atomically
 }
 
-std::error_code RealFileSystem::keep(const fs::path& from, const fs::path& to) {
+std::error_code RealFileSystem::link(const fs::path& from, const fs::path& to) {
     // linkat without AT_SYMLINK_FOLLOW links a link itself.
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) return {};
-    const auto linkError = lastError();
-    if (linkError == std::errc::no_such_file_or_directory || linkError == std::errc::file_exists ||
-        linkError == std::errc::not_a_directory)
-        return linkError;
-    struct stat st;
-    if (::lstat(from.c_str(), &st) != 0) return lastError();
-    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    return copyOf(from, to, st);
+    const int e = errno;
+    // FAT and exFAT (in the kernel or through FUSE) and some network mounts have no hard links.
+    if (e == EPERM || e == ENOSYS || e == EOPNOTSUPP || e == EXDEV)
+        return std::make_error_code(std::errc::operation_not_supported);
+    return {e, std::generic_category()};
 }
 
 std::error_code RealFileSystem::syncFolder(const fs::path& p) {

@@ -5,7 +5,7 @@
 #   scripts/sanitize.sh build-asan -DVANTREL_UI=OFF
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh test bench
+bash scripts/setup.sh test bench disks
 build=build-asan
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   build=$1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
 # Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive,
-#   format, debootstrap, windows
+#   format, debootstrap, windows, disks
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -25,6 +25,9 @@ declare -A sets=(
   # Clean Debian systems for the stages that test another Qt or a system without one.
   [debootstrap]="debootstrap"
   [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine x11-xkb-utils zip unzip locales"
+  # exFAT and FAT images mounted through FUSE (this kernel may lack both) for the crash tests on file
+  # systems without hard links; mkfs for them and for ext4.
+  [disks]="exfat-fuse exfatprogs fusefat dosfstools e2fsprogs"
 )
 
 wanted=()

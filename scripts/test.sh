@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test. Usage: scripts/test.sh [build-dir] [extra cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh test
+bash scripts/setup.sh test disks
 build=build
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   build=$1

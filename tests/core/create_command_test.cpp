@@ -270,10 +270,13 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
     EXPECT_EQ(listTree(root.path()), expected);
 
     // Each final file is replaced by renaming a complete, synced working file over it: never deleted.
-    // What goes are working files and the second names that kept the earlier files meanwhile.
+    // What goes are working files, the second names that kept the earlier files meanwhile and the
+    // record that vouched for them.
     for (const auto& c : files.calls)
         if (c.step == Step::Remove) {
-            EXPECT_TRUE(c.path.extension() == ".txt" || c.path.extension() == ".old") << c.path;
+            EXPECT_TRUE(c.path.extension() == ".txt" || c.path.extension() == ".old" ||
+                        c.path == at("Kyle/.vantrel-kept"))
+                << c.path;
         }
     const auto& f = files.calls;
     const fs::path jkbWork = at("Kyle/botfiles/Kyle.txt");
@@ -314,7 +317,8 @@ TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
                 << stepName(c[i].step) << " " << c[i].path << ": " << folder << " never synced";
             EXPECT_LT(static_cast<std::size_t>(synced - c.begin()), callsWhenShown);
         }
-        EXPECT_EQ(changes, again ? 2u : 5u); // three folders and two renames, then the renames alone
+        // Three folders, the kept files' record and the two renames; then the record and the renames.
+        EXPECT_EQ(changes, again ? 3u : 6u);
     }
 }
 

@@ -82,6 +82,65 @@ TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
         }
 }
 
+// A read-only earlier file is replaced; a Create that fails puts it back read-only.
+TEST_F(CreateOnDisk, AReadOnlyFileIsReplacedAndPutBackReadOnly) {
+    const auto readOnly = [&](const char* relative) {
+        return (fs::status(at(relative)).permissions() & fs::perms::owner_write) == fs::perms::none;
+    };
+    earlierBot();
+    const Snapshot before = snapshot(root.path());
+    fs::permissions(at("Kyle/scripts/Kyle.bot"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(readOnly("Kyle/scripts/Kyle.bot"));
+    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(snapshot(root.path()), before);
+    EXPECT_TRUE(readOnly("Kyle/scripts/Kyle.bot"));
+
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+}
+
+// Another program puts a link at a kept file's name while a Create that fails is at work: the link
+// is never put back, and the message says the new file stays.
+TEST_F(CreateOnDisk, AKeptFileReplacedMeanwhileIsNeverPutBack) {
+    if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
+    earlierBot();
+    TempFolder outside;
+    const fs::path target = outside.path() / "target";
+    writeBytes(target, "not Vantrel's");
+    // The folder sync after the second rename fails; just before it, the link goes in.
+    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    int syncs = 0;
+    failing.onCall = [&](const FsCall& c) {
+        if (c.step != Step::SyncFolder || ++syncs != 5) return;
+        fs::remove(at("Kyle/botfiles/Kyle.old"));
+        fs::create_symlink(target, at("Kyle/botfiles/Kyle.old"));
+    };
+    EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
+    EXPECT_EQ(messages.shown,
+              (std::vector{Message{"Could not save the folder " + p("Kyle/scripts") + ": " +
+                                       systemText(std::errc::io_error) + "\r\nThe earlier file " +
+                                       p("Kyle/botfiles/Kyle.jkb") +
+                                       " could not be put back: " + p("Kyle/botfiles/Kyle.old") +
+                                       " is no longer the file this Create kept, so the new file stays.",
+                                   Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(pairOnDisk(), Pair::Mixed); // whole files: the new personality, the earlier roster entry
+    EXPECT_EQ(readBytes(target), "not Vantrel's");
+
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+    EXPECT_EQ(listTree(outside.path()), std::set<std::string>{"target"});
+}
+
 TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
     if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
     TempFolder elsewhere;
@@ -101,32 +160,79 @@ TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
     messages.shown.clear();
     EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(
-        messages.shown[0].text.starts_with("Could not create the folder " + p("Kyle/scripts") + ": "));
+    EXPECT_EQ(messages.shown[0].text,
+              "Could not create the folder " + p("Kyle/scripts") +
+                  ": a link that leads to no folder is there, where a folder belongs. "
+                  "Move or delete that link and create the bot again.");
     EXPECT_FALSE(fs::exists(elsewhere.path() / "none"));
     EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/scripts"}));
 }
 
+// Past Windows' old limit of 260 characters for a whole path: the bot is written all the same.
+TEST_F(CreateOnDisk, AFolderPathLongerThan260Characters) {
+    fs::path deep = root.path();
+    for (int i = 0; i < 6; ++i)
+        deep /= std::string(50, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    ASSERT_GT(utf8(deep / "Kyle/botfiles/Kyle.jkb").size(), 300u);
+    TestBotSource source(kyleRoad());
+    EXPECT_EQ(CreateBot(source, {messages, files, deep, std::string(kContact)}), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(readBytes(deep / "Kyle/botfiles/Kyle.jkb"), fixture("kyle_road.jkb"));
+    EXPECT_EQ(readBytes(deep / "Kyle/scripts/Kyle.bot"), fixture("kyle_road.bot"));
+}
+
 #ifndef _WIN32
 
-// Sets or clears the immutable attribute, which stops even root from replacing the file. False where
-// the process or the file system cannot.
-bool setImmutable(const fs::path& p, bool on) {
+// Sets or clears an inode flag: immutable stops even root from replacing the file; append-only lets
+// a folder take new entries but none be deleted or renamed. False where the process or the file
+// system cannot.
+bool setFlag(const fs::path& p, int flag, bool on) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     int flags = 0;
     bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    flags = on ? flags | flag : flags & ~flag;
     ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     ::close(fd);
     return ok;
+}
+
+bool setImmutable(const fs::path& p, bool on) {
+    return setFlag(p, FS_IMMUTABLE_FL, on);
+}
+
+// A folder that takes the new files but lets none go: the message says what is left, and why.
+TEST_F(CreateOnDisk, AnAppendOnlyFolderLeavesFilesTheMessageNames) {
+    earlierBot();
+    if (!setFlag(at("Kyle/scripts"), FS_APPEND_FL, true)) GTEST_SKIP() << "no append-only folders here";
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
+    ASSERT_TRUE(setFlag(at("Kyle/scripts"), FS_APPEND_FL, false));
+    const std::string denied = systemText(std::errc::operation_not_permitted);
+    EXPECT_EQ(
+        messages.shown,
+        (std::vector{Message{"Could not rename the file " + p("Kyle/scripts/Kyle.txt") + " to " +
+                                 p("Kyle/scripts/Kyle.bot") + ": " + denied +
+                                 "\r\nThe bot's files are as they were before this Create.\r\n" +
+                                 p("Kyle/scripts/Kyle.txt") + " is left behind: it could not be deleted (" +
+                                 denied + ").\r\n" + p("Kyle/scripts/Kyle.old") +
+                                 " is left behind: it could not be deleted (" + denied + ").",
+                             Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(pairOnDisk(), Pair::Earlier);
+
+    // The next Create clears them and goes through.
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(listTree(root.path()), kPairTree);
 }
 
 TEST_F(CreateOnDisk, AnUnchangeableRosterFilePutsTheEarlierPairBack) {
     earlierBot();
     const Snapshot before = snapshot(root.path());
     RealFileSystem real;
-    FaultyFileSystem refusesRename(Step::Rename, 2, std::errc::operation_not_permitted);
+    // The third rename, after the record's and the personality file's.
+    FaultyFileSystem refusesRename(Step::Rename, 3, std::errc::operation_not_permitted);
     const bool immutable = setImmutable(at("Kyle/scripts/Kyle.bot"), true);
     EXPECT_EQ(create(kyleRoad(), immutable ? static_cast<FileSystem&>(real) : refusesRename),
               CreateResult::Failed);
@@ -184,51 +290,55 @@ template <class Run> int inChild(Run run) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(CreateOnDisk, TwoProcessesCreatingTheSameBotTakeTurns) {
-    for (int round = 0; round < 24; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        if (round % 2)
-            earlierBot();
-        else
-            fs::remove_all(at("Kyle"));
-        int go[2], told[2];
-        ASSERT_EQ(::pipe(go), 0);
-        ASSERT_EQ(::pipe(told), 0);
-        pid_t pids[2];
-        for (int i = 0; i < 2; ++i) {
-            pids[i] = ::fork();
-            if (pids[i] == 0) {
-                char c;
-                ::close(go[1]);
-                if (::read(go[0], &c, 1) != 1) ::_exit(2);
-                RecordingMessages shown;
-                RealFileSystem real;
-                TestBotSource source(i == 0 ? kyleDefaults() : kyleRoad());
-                const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact),
-                                                   kPatient}) == CreateResult::Created &&
-                                shown.shown == onlyOk("Kyle");
-                const char answer = static_cast<char>((ok ? 'A' : 'a') + i);
-                ::_exit(::write(told[1], &answer, 1) == 1 ? 0 : 2);
+// Two or four copies of the program creating the same bot at once.
+TEST_F(CreateOnDisk, ProcessesCreatingTheSameBotTakeTurns) {
+    for (const int processes : {2, 4})
+        for (int round = 0; round < 24 / processes * 2; ++round) {
+            SCOPED_TRACE(std::to_string(processes) + " processes, round " + std::to_string(round));
+            if (round % 2)
+                earlierBot();
+            else
+                fs::remove_all(at("Kyle"));
+            int go[2], told[2];
+            ASSERT_EQ(::pipe(go), 0);
+            ASSERT_EQ(::pipe(told), 0);
+            std::vector<pid_t> pids;
+            for (int i = 0; i < processes; ++i) {
+                const pid_t pid = ::fork();
+                if (pid == 0) {
+                    char c;
+                    ::close(go[1]);
+                    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+                    RecordingMessages shown;
+                    RealFileSystem real;
+                    TestBotSource source(i % 2 == 0 ? kyleDefaults() : kyleRoad());
+                    const bool ok = CreateBot(source, {shown, real, root.path(), std::string(kContact),
+                                                       kPatient}) == CreateResult::Created &&
+                                    shown.shown == onlyOk("Kyle");
+                    const char answer = static_cast<char>((ok ? 'A' : 'a') + i);
+                    ::_exit(::write(told[1], &answer, 1) == 1 ? 0 : 2);
+                }
+                pids.push_back(pid);
             }
+            ::close(go[0]);
+            ::close(told[1]);
+            // All start at once.
+            ASSERT_EQ(::write(go[1], "gggg", static_cast<std::size_t>(processes)), processes);
+            ::close(go[1]);
+            std::string answers;
+            char answer;
+            while (answers.size() < static_cast<std::size_t>(processes) && ::read(told[0], &answer, 1) == 1)
+                answers += answer;
+            ::close(told[0]);
+            for (const pid_t pid : pids)
+                ::waitpid(pid, nullptr, 0);
+            std::sort(answers.begin(), answers.end());
+            // Each said "OK!": each waited for the one before and wrote its whole pair after it.
+            EXPECT_EQ(answers, std::string("ABCD").substr(0, static_cast<std::size_t>(processes)));
+            const Pair pair = pairOnDisk();
+            EXPECT_TRUE(pair == Pair::Earlier || pair == Pair::New) << static_cast<int>(pair);
+            EXPECT_EQ(listTree(root.path()), kPairTree);
         }
-        ::close(go[0]);
-        ::close(told[1]);
-        ASSERT_EQ(::write(go[1], "gg", 2), 2); // both start at once
-        ::close(go[1]);
-        std::string answers;
-        char answer;
-        while (answers.size() < 2 && ::read(told[0], &answer, 1) == 1)
-            answers += answer;
-        ::close(told[0]);
-        for (const pid_t pid : pids)
-            ::waitpid(pid, nullptr, 0);
-        std::sort(answers.begin(), answers.end());
-        // Both said "OK!": the second waited for the first and wrote its whole pair after it.
-        EXPECT_EQ(answers, "AB");
-        const Pair pair = pairOnDisk();
-        EXPECT_TRUE(pair == Pair::Earlier || pair == Pair::New) << static_cast<int>(pair);
-        EXPECT_EQ(listTree(root.path()), kPairTree);
-    }
 }
 
 TEST_F(CreateOnDisk, ACrashAnywhereLeavesWholeFilesAndTheNextCreateMendsThem) {

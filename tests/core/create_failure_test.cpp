@@ -1,3 +1,4 @@
+#include "bot_name.h"
 #include "create_test_support.h"
 
 #include <fstream>
@@ -7,6 +8,11 @@ namespace {
 
 enum class Before { Nothing, EarlierBot, StaleWorkingFiles };
 enum class Final { Absent, Old, New };
+
+const std::string kFolderThere = "a folder of that name is there, where a file belongs. Move or rename that "
+                                 "folder and create the bot again.";
+const std::string kFileThere = "a file of that name is there, where a folder belongs. Move or rename that "
+                               "file and create the bot again.";
 
 const std::set<std::string> kEarlierTree = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb", "Kyle/scripts",
                                             "Kyle/scripts/Kyle.bot"};
@@ -49,6 +55,7 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
     const std::string jkbTxt = "Kyle/botfiles/Kyle.txt", botTxt = "Kyle/scripts/Kyle.txt";
     const std::string jkb = "Kyle/botfiles/Kyle.jkb", bot = "Kyle/scripts/Kyle.bot";
     const std::string jkbOld = "Kyle/botfiles/Kyle.old", botOld = "Kyle/scripts/Kyle.old";
+    const std::string record = "Kyle/.vantrel-kept", recordTxt = "Kyle/.vantrel-kept.txt";
     const std::set<std::string> staleKept = {"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb",
                                              jkbTxt, "Kyle/scripts",  "Kyle/scripts/Kyle.bot",
                                              botTxt};
@@ -71,12 +78,16 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         bool putBack = false; // a final file had been replaced: the message says the pair is back
     } rows[] = {
         {Exists, 1, E::permission_denied, EarlierBot, "look for", "Kyle", "", Old, Old, kEarlierTree},
-        {Exists, 2, E::io_error, EarlierBot, "look for", jkbOld, "", Old, Old, kEarlierTree},
-        {Exists, 3, E::io_error, EarlierBot, "look for", botOld, "", Old, Old, kEarlierTree},
-        {Exists, 4, E::io_error, EarlierBot, "look for", "Kyle/botfiles", "", Old, Old, kEarlierTree},
-        {Exists, 5, E::io_error, EarlierBot, "look for", jkbTxt, "", Old, Old, kEarlierTree},
-        {Exists, 6, E::io_error, EarlierBot, "look for", "Kyle/scripts", "", Old, Old, kEarlierTree},
-        {Exists, 7, E::io_error, EarlierBot, "look for", botTxt, "", Old, Old, kEarlierTree},
+        {Exists, 2, E::io_error, EarlierBot, "look for", "Kyle/botfiles", "", Old, Old, kEarlierTree},
+        {Exists, 3, E::io_error, EarlierBot, "look for", "Kyle/scripts", "", Old, Old, kEarlierTree},
+        // The record of a stopped run, then each of the command's own names, then the final files.
+        {Look, 1, E::io_error, EarlierBot, "look for", record, "", Old, Old, kEarlierTree},
+        {Look, 2, E::io_error, EarlierBot, "look for", jkbTxt, "", Old, Old, kEarlierTree},
+        {Look, 4, E::io_error, EarlierBot, "look for", jkbOld, "", Old, Old, kEarlierTree},
+        {Look, 7, E::io_error, EarlierBot, "look for", botOld, "", Old, Old, kEarlierTree},
+        {Look, 8, E::io_error, EarlierBot, "look for", recordTxt, "", Old, Old, kEarlierTree},
+        {Look, 9, E::io_error, EarlierBot, "look for", jkb, "", Old, Old, kEarlierTree},
+        {Look, 10, E::io_error, EarlierBot, "look for", bot, "", Old, Old, kEarlierTree},
         // The folders this run made go again, as they are empty.
         {MakeFolder, 1, E::permission_denied, Nothing, "create the folder", "Kyle", "", Absent, Absent, {}},
         {MakeFolder,
@@ -102,34 +113,44 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         {Lock, 1, E::no_lock_available, EarlierBot, "lock the folder", "Kyle", "", Old, Old, kEarlierTree},
         {Lock, 1, E::no_lock_available, Nothing, "lock the folder", "Kyle", "", Absent, Absent, {}},
         // A stale working file that cannot be deleted stays; nothing this run wrote does.
-        {Remove, 1, E::permission_denied, StaleWorkingFiles, "delete the old working file", jkbTxt, "", Old,
-         Old, staleKept},
-        {Remove, 2, E::device_or_resource_busy, StaleWorkingFiles, "delete the old working file", botTxt, "",
-         Old, Old, botStaleKept},
+        {Remove, 1, E::permission_denied, StaleWorkingFiles, "delete the old file", jkbTxt, "", Old, Old,
+         staleKept},
+        {Remove, 2, E::device_or_resource_busy, StaleWorkingFiles, "delete the old file", botTxt, "", Old,
+         Old, botStaleKept},
         {Open, 1, E::permission_denied, EarlierBot, "create the file", jkbTxt, "", Old, Old, kEarlierTree},
         {Open, 2, E::too_many_files_open, EarlierBot, "create the file", botTxt, "", Old, Old, kEarlierTree},
+        {Open, 3, E::no_space_on_device, EarlierBot, "create the file", recordTxt, "", Old, Old,
+         kEarlierTree},
         {Write, 1, E::no_space_on_device, EarlierBot, "write the file", jkbTxt, "", Old, Old, kEarlierTree},
         {Write, 2, E::no_space_on_device, EarlierBot, "write the file", botTxt, "", Old, Old, kEarlierTree},
+        {Write, 3, E::no_space_on_device, EarlierBot, "write the file", recordTxt, "", Old, Old,
+         kEarlierTree},
         {Flush, 1, E::io_error, EarlierBot, "save the file", jkbTxt, "", Old, Old, kEarlierTree},
         {Flush, 2, E::no_space_on_device, EarlierBot, "save the file", botTxt, "", Old, Old, kEarlierTree},
         {Close, 1, E::io_error, EarlierBot, "save the file", jkbTxt, "", Old, Old, kEarlierTree},
         {Close, 2, E::io_error, EarlierBot, "save the file", botTxt, "", Old, Old, kEarlierTree},
-        {Keep, 1, E::too_many_links, EarlierBot, "keep the earlier file", jkb, jkbOld, Old, Old,
+        {Link, 1, E::too_many_links, EarlierBot, "keep the earlier file", jkb, jkbOld, Old, Old,
          kEarlierTree},
-        {Keep, 2, E::no_space_on_device, EarlierBot, "keep the earlier file", bot, botOld, Old, Old,
+        {Link, 2, E::no_space_on_device, EarlierBot, "keep the earlier file", bot, botOld, Old, Old,
          kEarlierTree},
-        {Rename, 1, E::permission_denied, EarlierBot, "rename the file", jkbTxt, jkb, Old, Old, kEarlierTree},
+        {Read, 1, E::io_error, EarlierBot, "read the earlier file", jkb, "", Old, Old, kEarlierTree},
+        {Read, 2, E::io_error, EarlierBot, "read the earlier file", bot, "", Old, Old, kEarlierTree},
+        {Rename, 1, E::io_error, EarlierBot, "rename the file", recordTxt, record, Old, Old, kEarlierTree},
+        {Rename, 2, E::permission_denied, EarlierBot, "rename the file", jkbTxt, jkb, Old, Old, kEarlierTree},
         // The personality file is already the new one: the earlier one goes back.
-        {Rename, 2, E::permission_denied, EarlierBot, "rename the file", botTxt, bot, Old, Old, kEarlierTree,
+        {Rename, 3, E::permission_denied, EarlierBot, "rename the file", botTxt, bot, Old, Old, kEarlierTree,
          true},
-        {Rename, 2, E::permission_denied, Nothing, "rename the file", botTxt, bot, Absent, Absent, {}, true},
-        // Both files are new, but not surely on the disk: both go back.
+        {Rename, 3, E::permission_denied, Nothing, "rename the file", botTxt, bot, Absent, Absent, {}, true},
         {SyncFolder, 1, E::io_error, EarlierBot, "save the folder", "Kyle/botfiles", "", Old, Old,
+         kEarlierTree},
+        {SyncFolder, 3, E::io_error, EarlierBot, "save the folder", "Kyle", "", Old, Old, kEarlierTree},
+        // Both files are new, but not surely on the disk: both go back.
+        {SyncFolder, 4, E::io_error, EarlierBot, "save the folder", "Kyle/botfiles", "", Old, Old,
          kEarlierTree, true},
-        {SyncFolder, 2, E::io_error, EarlierBot, "save the folder", "Kyle/scripts", "", Old, Old,
+        {SyncFolder, 5, E::io_error, EarlierBot, "save the folder", "Kyle/scripts", "", Old, Old,
          kEarlierTree, true},
-        {SyncFolder, 3, E::io_error, Nothing, "save the folder", "", "", Absent, Absent, {}, true},
-        {SyncFolder, 4, E::io_error, Nothing, "save the folder", "Kyle", "", Absent, Absent, {}, true},
+        {SyncFolder, 4, E::io_error, Nothing, "save the folder", "", "", Absent, Absent, {}, true},
+        {SyncFolder, 5, E::io_error, Nothing, "save the folder", "Kyle", "", Absent, Absent, {}, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(stepName(row.step)) + " #" + std::to_string(row.nth));
@@ -139,7 +160,7 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         // This run's working files are gone by the time the user reads the message.
         std::set<std::string> treeWhileShown;
         messages.onShow = [&](const Message&) { treeWhileShown = listTree(root.path()); };
-        const std::string joint = row.step == Keep ? " as " : " to ";
+        const std::string joint = row.step == Link ? " as " : " to ";
         expectFailed(faulty,
                      "Could not " + row.what + " " +
                          (row.path.empty() ? shownPath(root.path()) : p(row.path)) +
@@ -150,6 +171,39 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         EXPECT_EQ(listTree(root.path()), row.tree);
         EXPECT_EQ(treeWhileShown, row.tree);
         messages.onShow = nullptr;
+    }
+}
+
+// Where the system's own words would mislead, the message says what is wrong in the user's terms.
+TEST_F(CreateFailures, InUseAndPathTooLongAreSaidAsSuch) {
+    const struct {
+        Step step;
+        int nth;
+        std::errc error;
+        std::string message;
+    } rows[] = {
+        {Step::Rename, 2, std::errc::resource_unavailable_try_again,
+         "Could not rename the file " + p("Kyle/botfiles/Kyle.txt") + " to " + p("Kyle/botfiles/Kyle.jkb") +
+             ": " + p("Kyle/botfiles/Kyle.jkb") +
+             " is in use by another program. Close it there and create the bot again."},
+        {Step::Read, 2, std::errc::resource_unavailable_try_again,
+         "Could not read the earlier file " + p("Kyle/scripts/Kyle.bot") + ": " + p("Kyle/scripts/Kyle.bot") +
+             " is in use by another program. Close it there and create the bot again."},
+        {Step::Open, 1, std::errc::filename_too_long,
+         "Could not create the file " + p("Kyle/botfiles/Kyle.txt") +
+             ": the folder path is too long for this system (" +
+             std::to_string(storedLength(p("Kyle/botfiles/Kyle.txt"))) + " " + std::string(storedUnit()) +
+             "). Move the program to a folder with a shorter path and create the bot again."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        fs::remove_all(root.path() / "Kyle");
+        prepare(Before::EarlierBot);
+        FaultyFileSystem faulty(row.step, row.nth, row.error);
+        expectFailed(faulty, row.message);
+        expectFinal("Kyle/botfiles/Kyle.jkb", Final::Old, "", "kyle_defaults.jkb");
+        expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
+        EXPECT_EQ(listTree(root.path()), kEarlierTree);
     }
 }
 
@@ -189,8 +243,7 @@ TEST_F(CreateFailures, FileWhereAFolderMustBe) {
     fs::create_directories(at("Kyle/botfiles"));
     writeBytes(at("Kyle/botfiles/Kyle.jkb"), "old jkb");
     writeBytes(at("Kyle/scripts"), "a file");
-    expectFailed(files,
-                 "Could not create the folder " + p("Kyle/scripts") + ": " + reason(std::errc::file_exists));
+    expectFailed(files, "Could not create the folder " + p("Kyle/scripts") + ": " + kFileThere);
     EXPECT_EQ(read("Kyle/botfiles/Kyle.jkb"), "old jkb");
     EXPECT_EQ(read("Kyle/scripts"), "a file");
     EXPECT_EQ(listTree(root.path()),
@@ -201,12 +254,7 @@ TEST_F(CreateFailures, FolderWhereTheFinalFileMustBe) {
     prepare(Before::EarlierBot);
     fs::remove(at("Kyle/botfiles/Kyle.jkb"));
     fs::create_directories(at("Kyle/botfiles/Kyle.jkb/inside"));
-    EXPECT_EQ(create(kyleRoad()), CreateResult::Failed);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].icon, Icon::Critical);
-    EXPECT_TRUE(messages.shown[0].text.starts_with("Could not rename the file " +
-                                                   p("Kyle/botfiles/Kyle.txt") + " to " +
-                                                   p("Kyle/botfiles/Kyle.jkb") + ": "));
+    expectFailed(files, "Could not replace the file " + p("Kyle/botfiles/Kyle.jkb") + ": " + kFolderThere);
     expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");
     EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/botfiles", "Kyle/botfiles/Kyle.jkb",
                                                             "Kyle/botfiles/Kyle.jkb/inside", "Kyle/scripts",
@@ -217,8 +265,7 @@ TEST_F(CreateFailures, FolderWhereTheFinalFileMustBe) {
 TEST_F(CreateFailures, EmptyFolderWhereTheWorkingFileMustBe) {
     prepare(Before::EarlierBot);
     fs::create_directories(at("Kyle/botfiles/Kyle.txt"));
-    expectFailed(files, "Could not delete the old working file " + p("Kyle/botfiles/Kyle.txt") + ": " +
-                            reason(std::errc::is_a_directory));
+    expectFailed(files, "Could not delete the old file " + p("Kyle/botfiles/Kyle.txt") + ": " + kFolderThere);
     EXPECT_TRUE(fs::is_directory(at("Kyle/botfiles/Kyle.txt")));
     expectFinal("Kyle/botfiles/Kyle.jkb", Final::Old, "", "kyle_defaults.jkb");
     expectFinal("Kyle/scripts/Kyle.bot", Final::Old, "", "kyle_defaults.bot");

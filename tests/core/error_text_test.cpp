@@ -51,17 +51,15 @@ TEST(ErrorText, OneReadableLineInTheSystemsWords) {
 // A real access-denied error from Windows reaches Create's message decoded; under the French Wine
 // locale (VANTREL_FRENCH_WINDOWS set by the test that runs it so) in French.
 TEST_F(CreateFixture, AccessDeniedReadsInTheUsersLanguage) {
-    // A read-only file where the working file goes, which Windows refuses to delete.
-    fs::create_directories(at("Kyle/botfiles"));
-    writeBytes(at("Kyle/botfiles/Kyle.txt"), "stale");
-    fs::permissions(at("Kyle/botfiles/Kyle.txt"), fs::perms::all, fs::perm_options::remove);
+    // A folder where the lock file goes, which Windows refuses to open as a file: access denied, and
+    // no other Create holds the lock.
+    fs::create_directories(at("Kyle/.vantrel-create.lock"));
     EXPECT_EQ(create(kyleDefaults()), CreateResult::Failed);
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& text = messages.shown[0].text;
     EXPECT_EQ(text.find('/'), std::string::npos) << text; // the path in Windows' own form
-    EXPECT_TRUE(text.ends_with(shownPath(at("Kyle/botfiles/Kyle.txt")) + ": " +
-                               errorText({5, std::system_category()})))
-        << text;
+    EXPECT_EQ(text, "Could not lock the folder " + shownPath(at("Kyle")) + ": " +
+                        errorText({5, std::system_category()}));
     if (std::getenv("VANTREL_FRENCH_WINDOWS")) {
         EXPECT_TRUE(text.ends_with(": Acc\u00e8s refus\u00e9.")) << text;
     }

@@ -11,9 +11,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -87,6 +91,40 @@ struct Case {
     std::function<void(BotDefinition&)> edit = {};
     std::function<void(const fs::path& root)> prepare = {};
     std::string readOnly = {}; // folder below the root made read-only; "." is the root itself
+    // Something another program holds during the run (see holdOpen), relative to the root.
+    std::string held = {};
+};
+
+// Another program with a file or folder open, sharing nothing: Windows then refuses to replace,
+// delete or open it; POSIX systems let a Create go on.
+class HeldOpen {
+public:
+    explicit HeldOpen(const fs::path& p) {
+#ifdef _WIN32
+        h_ = ::CreateFileW(p.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                           nullptr);
+        EXPECT_NE(h_, INVALID_HANDLE_VALUE) << utf8(p);
+#else
+        fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd_, 0) << utf8(p);
+#endif
+    }
+    ~HeldOpen() {
+#ifdef _WIN32
+        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
+#else
+        if (fd_ >= 0) ::close(fd_);
+#endif
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+private:
+#ifdef _WIN32
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
 };
 
 std::string longName(std::size_t n, char c) {
@@ -94,6 +132,14 @@ std::string longName(std::size_t n, char c) {
 }
 
 const std::string kNotFolder = "cannot be a folder name";
+const std::string kFileWhereFolderBelongs = "a file of that name is there, where a folder belongs";
+const std::string kFolderWhereFileBelongs = "a folder of that name is there, where a file belongs";
+const std::string kEuro83 = [] {
+    std::string s;
+    for (int i = 0; i < 83; ++i)
+        s += "\xE2\x82\xAC";
+    return s;
+}();
 const Expect kWindowsOnly = test::kOnWindows ? Expect::Refused : Expect::Created;
 const std::string kWindowsRule = "cannot be a file name on Windows";
 // Windows' own name rules are checked first, so there they give the message.
@@ -182,13 +228,13 @@ std::vector<Case> cases() {
         {"name of an existing file",
          "notes",
          Expect::Failed,
-         "Could not create the folder",
+         kFileWhereFolderBelongs,
          {},
          [](const fs::path& root) { writeBytes(root / "notes", "keep me"); }},
         {"botfiles is a file",
          "Nova",
          Expect::Failed,
-         systemText(std::errc::file_exists),
+         kFileWhereFolderBelongs,
          {},
          [](const fs::path& root) {
              fs::create_directory(root / "Nova");
@@ -197,7 +243,7 @@ std::vector<Case> cases() {
         {"final file is a folder",
          "Nova",
          Expect::Failed,
-         "Could not rename",
+         kFolderWhereFileBelongs,
          {},
          [](const fs::path& root) {
              fs::create_directories(root / "Nova" / "botfiles" / "Nova.jkb");
@@ -216,6 +262,65 @@ std::vector<Case> cases() {
          {},
          {},
          "."},
+        {"working file's name is a folder",
+         "Nova",
+         Expect::Failed,
+         kFolderWhereFileBelongs,
+         {},
+         [](const fs::path& root) { fs::create_directories(root / "Nova" / "scripts" / "Nova.txt"); }},
+        // Its read-only mark is cleared where the system has one, and the file replaced.
+        {"read-only final file",
+         "Kyle",
+         Expect::Created,
+         "",
+         {},
+         [](const fs::path& root) {
+             fs::permissions(root / "Kyle" / "scripts" / "Kyle.bot",
+                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         }},
+        {"final file held open by another program",
+         "Kyle",
+         test::kOnWindows ? Expect::Failed : Expect::Created,
+         test::kOnWindows ? "Kyle.jkb is in use by another program" : "",
+         {},
+         {},
+         {},
+         "Kyle/botfiles/Kyle.jkb"},
+        // Its folder cannot be synced while it is held; the renames are written through all the same.
+        {"scripts folder held open by another program",
+         "Kyle",
+         Expect::Created,
+         "",
+         {},
+         {},
+         {},
+         "Kyle/scripts"},
+        // Never "another Create is running": the folder is there and takes nothing.
+        {"unwritable bot folder of the earlier bot",
+         "Kyle",
+         Expect::Failed,
+         "Could not delete the old file",
+         {},
+         [](const fs::path& root) { writeBytes(root / "Kyle" / ".vantrel-kept.txt", "stale"); },
+         "Kyle"},
+        {"unwritable empty bot folder",
+         "Nova",
+         Expect::Failed,
+         "Could not create the folder",
+         {},
+         [](const fs::path& root) { fs::create_directory(root / "Nova"); },
+         "Nova"},
+        // The game counts 84 Windows-1252 bytes; Linux stores 252 bytes of UTF-8, 256 with ".jkb".
+        {"file name of 255 bytes on Linux", kEuro83 + "ab", Expect::Created, ""},
+        {"file name of 256 bytes on Linux", kEuro83 + "abc",
+         !test::kOnWindows   ? Expect::Refused
+         : test::underWine() ? Expect::Failed
+                             : Expect::Created,
+         !test::kOnWindows
+             ? "\"" + kEuro83 + "abc.jkb\" takes 256 bytes (UTF-8), and a file name takes at most 255"
+         : test::underWine() ? "Could not create the file"
+                             : ""},
         {"read-only botfiles of the earlier bot",
          "Kyle",
          Expect::Failed,
@@ -249,7 +354,10 @@ TEST(Hostile, NamesValuesAndFolders) {
         const Snapshot before = snapshot(scratch.path());
         BotDefinition d = BotDefinition::defaults(c.name);
         if (c.edit) c.edit(d);
+        std::optional<HeldOpen> held;
+        if (!c.held.empty()) held.emplace(root / c.held);
         const Outcome run = createBot(d, root, files);
+        held.reset();
         const Snapshot after = snapshot(scratch.path());
 
         const CreateResult want = c.expect == Expect::Created   ? CreateResult::Created
@@ -331,10 +439,12 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
             const Outcome run = createBot(BotDefinition::defaults("Kyle"), root, files);
             const Snapshot after = snapshot(scratch.path());
             ASSERT_EQ(run.messages.size(), 1u);
-            // The earlier files' second names go once the run is through; one that will not is left
-            // for the next Create to delete, and the run still counts as done.
+            // The earlier files' second names and their record go once the run is through; what will
+            // not is left for the next Create to delete, and the run still counts as done.
             const FsCall& failed = files.calls[std::min<std::size_t>(call, files.calls.size()) - 1];
-            const bool keptFileStays = failed.step == Step::Remove && failed.path.extension() == ".old";
+            const bool keptFileStays =
+                failed.step == Step::Remove &&
+                (failed.path.extension() == ".old" || failed.path.filename() == ".vantrel-kept");
             if (!files.faulted() || keptFileStays) {
                 EXPECT_EQ(run.result, CreateResult::Created);
                 EXPECT_GT(call, 20); // each earlier call failed: folders, lock, two working files, renames
@@ -351,7 +461,8 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
 
             for (const auto& [path, bytes] : after) {
                 EXPECT_FALSE(path.ends_with(".txt")) << path << " left behind";
-                EXPECT_TRUE(!path.ends_with(".old") || keptFileStays) << path << " left behind";
+                EXPECT_TRUE((!path.ends_with(".old") && !path.ends_with(".vantrel-kept")) || keptFileStays)
+                    << path << " left behind";
                 if (!path.ends_with(".jkb") && !path.ends_with(".bot")) continue;
                 ASSERT_TRUE(before.count(path)) << path;
                 EXPECT_NE(bytes, before.at(path)) << path;

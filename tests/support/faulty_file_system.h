@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace vantrel::test {
 // Any stands for a fault only: the Nth call counted over all steps.
 enum class Step {
     Exists,
+    Look,
+    Read,
+    SetReadOnly,
     MakeFolder,
     Remove,
     RemoveFolder,
@@ -30,7 +34,7 @@ enum class Step {
     Flush,
     Close,
     Rename,
-    Keep,
+    Link,
     SyncFolder,
     Lock,
     Any
@@ -39,8 +43,8 @@ constexpr std::size_t kSteps = static_cast<std::size_t>(Step::Any) + 1;
 
 inline std::string_view stepName(Step s) {
     constexpr std::array<std::string_view, kSteps> names = {
-        "exists", "makeFolder", "remove", "removeFolder", "open",       "write",   "flush",
-        "close",  "rename",     "keep",   "syncFolder",   "lockFolder", "any step"};
+        "exists", "look",  "read",  "setReadOnly", "makeFolder", "remove",     "removeFolder", "open",
+        "write",  "flush", "close", "rename",      "link",       "syncFolder", "lockFolder",   "any step"};
     return names[static_cast<std::size_t>(s)];
 }
 
@@ -61,6 +65,8 @@ public:
 
     // Ends the process (no clean-up, as a crash) right after the Nth call of any step has done its work.
     void crashAfter(int nth) { crashAfter_ = nth; }
+    // The same just before the Nth call does anything.
+    void crashBefore(int nth) { crashBefore_ = nth; }
 
     // Every folder made, file opened, removed or renamed at or below `folder` fails with `error`.
     void denyBelow(std::filesystem::path folder, std::errc error) {
@@ -74,6 +80,24 @@ public:
             return false;
         }
         return after(real_.exists(p, ec));
+    }
+    Entry look(const std::filesystem::path& p, std::error_code& ec) override {
+        if (auto e = enter(Step::Look, p)) {
+            ec = *e;
+            return {};
+        }
+        return after(real_.look(p, ec));
+    }
+    std::string read(const std::filesystem::path& p, std::size_t limit, std::error_code& ec) override {
+        if (auto e = enter(Step::Read, p)) {
+            ec = *e;
+            return {};
+        }
+        return after(real_.read(p, limit, ec));
+    }
+    std::error_code setReadOnly(const std::filesystem::path& p, bool on) override {
+        if (auto e = enter(Step::SetReadOnly, p)) return *e;
+        return after(real_.setReadOnly(p, on));
     }
     std::error_code makeFolder(const std::filesystem::path& p) override {
         if (auto e = enter(Step::MakeFolder, p)) return *e;
@@ -102,9 +126,10 @@ public:
         if (!ec) renamed.push_back(to);
         return after(ec);
     }
-    std::error_code keep(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        if (auto e = enter(Step::Keep, from, to)) return *e;
-        return after(real_.keep(from, to));
+    std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (auto e = enter(Step::Link, from, to)) return *e;
+        if (noLinks_) return after(std::make_error_code(std::errc::operation_not_supported));
+        return after(real_.link(from, to));
     }
     std::error_code syncFolder(const std::filesystem::path& p) override {
         if (auto e = enter(Step::SyncFolder, p)) return *e;
@@ -120,8 +145,14 @@ public:
         return after(std::make_unique<Lock>(*this, p, std::move(inner)));
     }
 
+    // Answers every link as a file system without hard links does.
+    void withoutLinks() { noLinks_ = true; }
+
     // Whether an injected fault or a denial has failed a call.
     bool faulted() const { return faulted_; }
+
+    // Runs as each call begins, before its fault: another program's doing at that moment.
+    std::function<void(const FsCall&)> onCall;
 
     std::vector<FsCall> calls;
     std::vector<std::filesystem::path> renamed; // the targets of the renames that went through
@@ -202,11 +233,14 @@ private:
     std::optional<std::error_code> enter(Step s, const std::filesystem::path& p,
                                          const std::filesystem::path& to = {}) {
         calls.push_back({s, p, to});
+        if (onCall) onCall(calls.back());
         const int n = ++counts_[static_cast<std::size_t>(s)];
         const int any = ++counts_[static_cast<std::size_t>(Step::Any)];
+        if (crashBefore_ > 0 && crashBefore_ == any) std::_Exit(kCrashed);
         // What a read-only folder refuses: new, removed and renamed entries in it.
         const bool changes = s == Step::MakeFolder || s == Step::Remove || s == Step::RemoveFolder ||
-                             s == Step::Open || s == Step::Rename || s == Step::Keep;
+                             s == Step::Open || s == Step::Rename || s == Step::Link ||
+                             s == Step::SetReadOnly;
         const bool hit = fault_ && (fault_->step == Step::Any ? fault_->nth == any
                                                               : fault_->step == s && fault_->nth == n);
         const auto fail = [this](std::errc e) {
@@ -222,6 +256,8 @@ private:
     std::optional<Fault> fault_;
     std::array<int, kSteps> counts_{}; // calls of each step; at Any, of all
     int crashAfter_ = 0;
+    int crashBefore_ = 0;
+    bool noLinks_ = false;
     std::filesystem::path denied_;
     std::errc deniedWith_{};
     bool faulted_ = false;

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -131,6 +133,17 @@ public:
 private:
     fs::path path_;
 };
+
+// Whether the program runs under Wine, where the Linux disk's limits (255 bytes of UTF-8 to a file
+// name) hold beneath Windows' own.
+inline bool underWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
 
 // Whether this process can make symbolic links: Windows makes them only with a privilege or in
 // developer mode, Wine not at all.
