@@ -24,4 +24,12 @@ std::optional<Message> gameMisreads(const BotDefinition& written, std::string_vi
 // gameMisreads finds, with the same message. Known before the file is composed.
 std::optional<Message> personalityFileRefused(const BotDefinition& written, std::size_t personalitySize);
 
+// Why the game would never load a bot of this name (UTF-8, as typed), or nullopt: the engine opens
+// no path holding "..", "::" or "q3key", and finds no name beyond ASCII in an archive.
+std::optional<Message> botNameRefusedByGame(std::string_view name);
+
+// The points box counts Saber Attack and Defence level 1 as free, the game charges them a point
+// each: with 0 or 1 left the bot costs more than any server gives.
+std::optional<Message> forceBudgetRefused(int pointsLeft);
+
 } // namespace vantrel
