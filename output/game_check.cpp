@@ -211,9 +211,9 @@ private:
             const auto at = g::findBlockName(p.text(), block);
             if (!at) continue;
             const std::size_t line = lineAt(p.text(), *at);
-            return refusal(p.named() + " line " + std::to_string(line) + " is \"" + std::string(block) +
-                               "\" with \"{\" on the next line; the game takes that for the block of "
-                               "this name and would read it instead of the bot's values",
+            return refusal(p.named() + " line " + std::to_string(line) + " holds \"" + std::string(block) +
+                               "\" followed by \"{\"; the game takes that for the block of this name and "
+                               "would read it instead of the bot's values",
                            "Change line " + std::to_string(line));
         }
         return std::nullopt;
@@ -335,17 +335,18 @@ private:
         return keyMisread(past, "forceinfo", "the force powers", p_.forceinfo());
     }
 
-    std::optional<Message> blockSize(const std::string& content, std::string_view what) const {
+    std::optional<Message> blockSize(const std::string& content, std::string_view what,
+                                     std::string_view advice = "Shorten its values") const {
         if (content.size() < g::kBlockBuffer) return std::nullopt;
         return refusal("The block of " + std::string(what) + " would be " + chars(content.size()) +
                            " long; the game has room for " + chars(g::kBlockBuffer - 1) +
                            " and would write past its memory (a server may crash)",
-                       "Shorten its values");
+                       advice);
     }
     std::optional<Message> generalSize() const { return blockSize(p_.generalBlock, "general parameters"); }
     std::optional<Message> weaponsSize() const { return blockSize(p_.weaponsBlock, "weapon weights"); }
     std::optional<Message> attachmentsSize() const {
-        return blockSize(p_.attachmentsBlock, "emotional attachments");
+        return blockSize(p_.attachmentsBlock, "emotional attachments", kClearList);
     }
 
     // --- emotional attachments -------------------------------------------------------------------------
@@ -636,8 +637,8 @@ private:
             // Each text follows "{" CR LF and is followed by CR LF "}".
             if (const auto at = g::findBlockName("\n" + std::string(p.text()) + "\r\n}", name)) {
                 p.line = lineAt(p.text(), *at - 1);
-                return refusal(p.named() + " is \"" + std::string(name) +
-                                   "\" with \"{\" on the next line; the game takes that for the start of " +
+                return refusal(p.named() + " holds \"" + std::string(name) +
+                                   "\" followed by \"{\"; the game takes that for the start of " +
                                    group.named() + " and would say the lines after it instead",
                                "Change line " + std::to_string(p.line));
             }
@@ -684,8 +685,11 @@ private:
     }
 
     std::optional<Message> userinfo() const {
-        if (r_.entries.empty()) return std::nullopt;
-        const std::size_t n = g::userinfoLength(r_.entries[0]);
+        // Counted from the values as typed: the game drops the ones that do not fit before it gets there.
+        g::RosterEntry typed;
+        for (const RosterKey& k : kRosterKeys)
+            typed.info.emplace_back(k.key, field(k.kind).text());
+        const std::size_t n = g::userinfoLength(typed);
         if (n <= g::kUserinfoMax) return std::nullopt;
         return refusal("The game would hold the bot's values in " + chars(n) +
                            " when it adds the bot; it has "
@@ -741,6 +745,10 @@ private:
         const std::string_view key = rosterKey(p.field.kind).key;
         const auto got = r_.entries.empty() ? std::nullopt : r_.entries[0].value(key);
         if (got == p.text()) return std::nullopt;
+        if (afterBlanks(p.text()).empty())
+            return refusal(p.named() + " holds only blanks; the game reads no value there, so " +
+                               std::string(rosterKey(p.field.kind).lost),
+                           "Type a value into it");
         if (!got)
             return refusal("The game would not read " + p.named() + " from the roster entry, so " +
                                std::string(rosterKey(p.field.kind).lost),

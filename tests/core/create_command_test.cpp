@@ -213,7 +213,7 @@ TEST_F(CreateFixture, PointsOfExactlyZeroPassTheChecksAndSpacesCount) {
     messages.shown.clear();
     EXPECT_EQ(create(d), CreateResult::Refused);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text.rfind("The game would read \"Sabre Color\" as \"<NULL>\"", 0), 0u);
+    EXPECT_EQ(messages.shown[0].text.rfind("\"Sabre Color\" holds only blanks;", 0), 0u);
     EXPECT_TRUE(fs::is_empty(root.path()));
     messages.shown.clear();
     d.other.saberColourNumber = "0";

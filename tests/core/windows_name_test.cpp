@@ -56,8 +56,7 @@ std::vector<NameCase> nameCases() {
         rows.push_back({name, Why::End});
     for (const char* name : {"Kyle.", "...", "Kyle .jkb."}) // ".." in scripts/<name>.bot
         rows.push_back({name, Why::End, true});
-    for (const char* name :
-         {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Kyle!#$%&'()+,=@[]^`{}~"})
+    for (const char* name : {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Kyle!#$%&'()+,=@[]^`{}~"})
         rows.push_back({name, Why::None});
     rows.push_back({"Zo\u00eb \u20ac", Why::None, true});
     // UNC-like names hold a separator, which every system refuses already.

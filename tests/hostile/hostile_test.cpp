@@ -146,7 +146,8 @@ std::vector<Case> cases() {
         {"device name", "CON", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
         {"format marks", "%s%n%x", Expect::Created, ""},
         // The game finds no personality for a name beyond ASCII in an archive.
-        {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Refused, "\"Bot name\" holds \"\xC3\xA9\"; the game cannot find"},
+        {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Refused,
+         "\"Bot name\" holds \"\xC3\xA9\"; the game cannot find"},
         {"euro sign",
          "\xE2\x82\xAC"
          "uro",
