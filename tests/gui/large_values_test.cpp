@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(s.messages.shown.size(), std::size_t(1));
         QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
         const std::string& text = s.messages.shown.back().text;
-        QVERIFY2(text.starts_with("The chat section of the personality file would be "), text.c_str());
-        QVERIFY2(text.find("(the longest is \"Say when you die...\", 9100 bytes)") != std::string::npos,
+        QVERIFY2(text.starts_with("The chat would be "), text.c_str());
+        QVERIFY2(text.find("(the longest is \"Say when you die...\", 9100 characters)") != std::string::npos,
                  text.c_str());
         QCOMPARE(s.written(), QStringList());
     }
