@@ -216,10 +216,14 @@ Personality readPersonality(std::string_view bytes) {
             if (auto v = valueIn(weaponsText, id)) p.weapons.emplace(id, std::move(*v));
     }
 
-    if (auto attachments = findBlock(text, "EmotionalAttachments")) {
+    constexpr std::string_view kAttachments = "EmotionalAttachments";
+    if (auto attachments = findBlock(text, kAttachments)) {
         p.attachmentsFound = true;
         p.attachmentsBlock = std::move(*attachments);
-        p.attachments = parseAttachments(p.attachmentsBlock);
+        // The entries are read with no end test but a "}" where an entry would start: a missing level
+        // reads on past the block.
+        const std::size_t at = *findBlockName(text, kAttachments);
+        p.attachments = parseAttachments(text.substr(text.find('{', at + kAttachments.size() + 1) + 1));
     }
 
     const std::size_t begin = text.find("BEGIN_CHAT_GROUPS");
@@ -354,27 +358,32 @@ std::string collapsedBlanks(std::string_view line) {
     return out;
 }
 
-std::optional<std::string> Tokens::next(bool sameLine) {
-    // The game's token buffer holds 1023 bytes; the rest of a longer token is read and lost.
+bool Tokens::skipToToken(bool& newLine) {
     const std::size_t n = text_.size();
-    bool newLine = false;
     for (;;) {
         while (pos_ < n && isRosterBlank(text_[pos_])) {
             if (text_[pos_] == '\n') newLine = true;
             ++pos_;
         }
-        if (pos_ >= n) return std::nullopt;
-        if (newLine && sameLine) return std::string();
-        if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/') {
+        if (pos_ >= n) return false;
+        const std::string_view two = text_.substr(pos_, 2);
+        if (two == "//") {
             while (pos_ < n && text_[pos_] != '\n')
                 ++pos_;
-        } else if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '*') {
+        } else if (two == "/*") {
             const std::size_t close = text_.find("*/", pos_ + 2);
             pos_ = close == std::string_view::npos ? n : close + 2;
         } else {
-            break;
+            return true;
         }
     }
+}
+
+std::optional<std::string> Tokens::next(bool sameLine) {
+    const std::size_t n = text_.size();
+    bool newLine = false;
+    if (!skipToToken(newLine)) return std::nullopt;
+    if (newLine && sameLine) return std::string();
     std::string token;
     if (text_[pos_] == '"') {
         const std::size_t close = std::min(text_.find('"', pos_ + 1), n);
@@ -386,6 +395,7 @@ std::optional<std::string> Tokens::next(bool sameLine) {
             ++pos_;
         token = text_.substr(start, pos_ - start);
     }
+    // The game's token buffer holds 1023 bytes; the rest of a longer token is read and lost.
     if (token.size() > kTokenMax) token.resize(kTokenMax);
     return token;
 }

@@ -176,6 +176,8 @@ public:
     std::optional<std::string> next(bool sameLine = false);
 
 private:
+    // Past blanks and comments to the next token; false at the end. `newLine`: a line end was passed.
+    bool skipToToken(bool& newLine);
     std::string_view text_;
     std::size_t pos_ = 0;
 };
