@@ -32,7 +32,7 @@ Message refusal(const std::string& what, std::string_view advice) {
                     (hasAnd ? ", then create the bot again." : " and create the bot again."));
 }
 
-constexpr std::string_view kClearList = "Clear the list and add the attachments again";
+constexpr std::string_view kClearList = "Clear the list, add the attachments again";
 
 // Text of the files as a message shows it: in quotes, controls as blanks, cut when long.
 std::string shown(std::string_view b) {
@@ -270,8 +270,7 @@ private:
             values.push_back(q.text());
         const auto stray = strayBrace(values);
         if (!stray || stray->value != p.field.index) return std::nullopt;
-        return braceMessage(p.named(), *stray, blockOf(p),
-                            "lose the rest of this value and the values after it",
+        return braceMessage(p.named(), *stray, blockOf(p), "lose the values from here on",
                             stray->closes ? "Remove it (or pair it with a \"{\" before it)"
                                           : "Remove it (or close it with a \"}\" after it)");
     }
@@ -281,8 +280,8 @@ private:
         constexpr std::size_t kMax = g::kValueBuffer - 2;
         const std::size_t n = afterBlanks(p.text()).size();
         if (n <= kMax) return std::nullopt;
-        return refusal(p.named() + " is " + chars(n) + " long; the game has room for " + chars(kMax) +
-                           " and would write past its memory (a server may crash)",
+        return refusal(p.named() + " is " + chars(n) + " long; the game has room for " +
+                           std::to_string(kMax) + " and would write past its memory (a server may crash)",
                        "Shorten it");
     }
 
@@ -336,11 +335,11 @@ private:
     }
 
     std::optional<Message> blockSize(const std::string& content, std::string_view what,
-                                     std::string_view advice = "Shorten its values") const {
+                                     std::string_view advice = "Shorten them") const {
         if (content.size() < g::kBlockBuffer) return std::nullopt;
-        return refusal("The block of " + std::string(what) + " would be " + chars(content.size()) +
-                           " long; the game has room for " + chars(g::kBlockBuffer - 1) +
-                           " and would write past its memory (a server may crash)",
+        return refusal("The " + std::string(what) + " would take " + chars(content.size()) +
+                           "; the game has room for " + std::to_string(g::kBlockBuffer - 1) +
+                           " and would write past its memory",
                        advice);
     }
     std::optional<Message> generalSize() const { return blockSize(p_.generalBlock, "general parameters"); }
@@ -391,8 +390,7 @@ private:
     std::optional<Message> entryBrace(const Entry& e) const {
         const auto stray = strayBrace({e.place.text()});
         if (stray && stray->at >= e.at && stray->at < e.at + e.line.size())
-            return braceMessage(e.place.named(), *stray, "the emotional attachments",
-                                "lose the rest of the list", kClearList);
+            return braceMessage(e.place.named(), *stray, "the list", "lose the rest", kClearList);
         if (!has(e.line, "{")) return std::nullopt;
         return refusal(e.place.named() + " holds \"{\"; the game ends an attachment's name or level there",
                        kClearList);
@@ -418,20 +416,20 @@ private:
     std::optional<Message> nameLength(const Entry& e) const {
         if (e.name.size() <= g::kPlayerNameMax) return std::nullopt;
         return refusal(e.place.named() + " has a name of " + chars(e.name.size()) +
-                           "; the game keeps players' names to " + chars(g::kPlayerNameMax) +
-                           ", so it would never match anyone",
+                           "; players' names in the game have at most " + std::to_string(g::kPlayerNameMax) +
+                           ", so it would never match",
                        kClearList);
     }
     std::optional<Message> blankLevel(const Entry& e) const {
         if (!e.level.empty() || e.line.find('\t') == std::string_view::npos) return std::nullopt;
-        return refusal(e.place.named() + " has no level; the game would read on past the list and take the "
-                                         "text after it for attachments",
+        return refusal(e.place.named() + " has no level; the game would read past the list and take what "
+                                         "follows for attachments",
                        kClearList);
     }
     std::optional<Message> levelLength(const Entry& e) const {
         if (e.level.size() <= g::kAttachmentLevelMax) return std::nullopt;
         return refusal(e.place.named() + " has a level of " + chars(e.level.size()) +
-                           "; the game has room for " + chars(g::kAttachmentLevelMax) +
+                           "; the game has room for " + std::to_string(g::kAttachmentLevelMax) +
                            " and would write past its memory",
                        kClearList);
     }
@@ -443,8 +441,9 @@ private:
         if (e.entry >= read.size()) return refusal("The game would not read " + e.place.named(), kClearList);
         const std::size_t tab = e.name.find('\t');
         if (tab != std::string_view::npos || has(e.line.substr(e.name.size() + 1), "\t"))
-            return refusal(e.place.named() + " holds CHARACTER TABULATION (U+0009) in its name or level; "
-                                             "the game ends the name or level there",
+            return refusal(e.place.named() +
+                               " holds CHARACTER TABULATION (U+0009); the game ends the name or "
+                               "level there",
                            kClearList);
         return refusal("The game would read " + e.place.named() + " as the name " +
                            shown(read[e.entry].name) + " with the level " + shown(read[e.entry].levelText) +
@@ -479,12 +478,10 @@ private:
                 return a.text().size() < b.text().size();
             });
         const Place ability = field(K::General, 6);
-        return refusal("The chat would be " + chars(p_.chatSection) +
-                           " long in the personality file; the game "
-                           "turns chat off from " +
-                           chars(g::kChatLimit) + " on",
-                       "Shorten the chat texts (the longest is " + big.named() + ", " +
-                           chars(big.text().size()) + ") or set " + ability.named() + " to 0");
+        return refusal("The chat texts would take " + chars(p_.chatSection) +
+                           "; the game turns chat off from " + std::to_string(g::kChatLimit) + " on",
+                       "Shorten them (the longest is " + big.named() + ", " + chars(big.text().size()) +
+                           ") or set " + ability.named() + " to 0");
     }
 
     // One line of a chat group as the window shows it.
@@ -506,8 +503,7 @@ private:
     std::optional<Message> lineBrace(const ChatLine& l) const {
         const auto stray = strayBrace({l.place.text()});
         if (!stray || stray->at < l.at || stray->at >= l.at + l.line.size()) return std::nullopt;
-        return braceMessage(l.place.named(), *stray, "the chat group",
-                            "never say this line or the lines after it",
+        return braceMessage(l.place.named(), *stray, "the group", "never say the lines from here on",
                             stray->closes ? "Remove it (or pair it with a \"{\" before it)"
                                           : "Remove it (or close it with a \"}\" after it)");
     }
@@ -545,10 +541,11 @@ private:
         if (n <= kMax) return std::nullopt;
         if (n == l.line.size())
             return refusal(l.place.named() + " is " + chars(n) + " long; the game has room for " +
-                               chars(kMax) + " and would write past its memory",
+                               std::to_string(kMax) + " and would write past its memory",
                            "Shorten it");
         return refusal(l.place.named() + " can be " + chars(n) + " long with names of " +
-                           chars(g::kPlayerNameMax) + " filled in; the game has room for " + chars(kMax),
+                           std::to_string(g::kPlayerNameMax) + " filled in; the game has room for " +
+                           std::to_string(kMax),
                        "Shorten it");
     }
     // What the say command does to a line that makes it differ, for the message.
@@ -639,7 +636,7 @@ private:
                 p.line = lineAt(p.text(), *at - 1);
                 return refusal(p.named() + " holds \"" + std::string(name) +
                                    "\" followed by \"{\"; the game takes that for the start of " +
-                                   group.named() + " and would say the lines after it instead",
+                                   group.named() + " and says what follows",
                                "Change line " + std::to_string(p.line));
             }
         }
@@ -654,7 +651,7 @@ private:
         constexpr std::size_t kMax = g::kBotFileNameMax - 4;
         if (name.text().size() <= kMax) return std::nullopt;
         return refusal(name.named() + " is " + chars(name.text().size()) + " long; the game has room for " +
-                           chars(kMax) + " of it and would write past its memory (a server may crash)",
+                           std::to_string(kMax) + " and would write past its memory (a server may crash)",
                        "Shorten the name");
     }
 
@@ -691,10 +688,9 @@ private:
             typed.info.emplace_back(k.key, field(k.kind).text());
         const std::size_t n = g::userinfoLength(typed);
         if (n <= g::kUserinfoMax) return std::nullopt;
-        return refusal("The game would hold the bot's values in " + chars(n) +
-                           " when it adds the bot; it has "
-                           "room for " +
-                           chars(g::kUserinfoMax) + " and would lose its personality",
+        return refusal("The bot's values would take " + chars(n) +
+                           " when the game adds the bot; it has room for " + std::to_string(g::kUserinfoMax) +
+                           " and would lose the personality",
                        "Shorten " + largestRosterValue().named() + " (" +
                            chars(largestRosterValue().text().size()) + ")");
     }
@@ -816,8 +812,8 @@ std::optional<Message> personalityFileRefused(const BotDefinition& written, std:
         if (!big || f.text->size() > big->text->size()) big = f;
     }
     return refusal("The personality file would be " + chars(personalitySize) +
-                       " long; the game refuses one of " + chars(g::kPersonalityLimit) +
-                       " or more, and the bot would have no personality at all",
+                       " long; the game refuses one of " + std::to_string(g::kPersonalityLimit) +
+                       " or more (the bot would have no personality)",
                    "Shorten " + quoted(big->caption) + " (" + chars(big->text->size()) + ")");
 }
 
@@ -837,9 +833,9 @@ std::optional<Message> botNameRefusedByGame(std::string_view name) {
         std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (beyond != name.end())
         return bad("holds " + shownCharacter(name.substr(static_cast<std::size_t>(beyond - name.begin()))) +
-                       "; the game cannot find the personality of a bot whose name goes beyond plain English "
-                       "letters in a .pk3, nor add it from its menu",
-                   "Use plain English letters");
+                       "; the game finds no personality for a name beyond plain English letters in a .pk3, "
+                       "nor adds it from its menu",
+                   "Use plain letters");
     return std::nullopt;
 }
 
@@ -847,8 +843,8 @@ std::optional<Message> forceBudgetRefused(int pointsLeft) {
     if (pointsLeft < 0 || pointsLeft > 1) return std::nullopt;
     return refusal(
         std::to_string(pointsLeft) + (pointsLeft == 1 ? " force point is" : " force points are") +
-            " left; the game also charges Saber Attack and Defence level 1 a point each, so the bot "
-            "would cost more than any server gives (75 at its default rank)",
+            " left; the game also charges a point each for Saber Attack and Defence level 1: more than "
+            "servers give (75 at the default rank)",
         "Keep 2 points left");
 }
 

@@ -240,12 +240,11 @@ TEST_F(CreateFixture, ForcePointsTheGameCharges) {
         std::string message; // empty: created
     } rows[] = {
         {2, ""},
-        {1, "1 force point is left; the game also charges Saber Attack and Defence level 1 a point each, so "
-            "the bot would cost more than any server gives (75 at its default rank). Keep 2 points left and "
-            "create the bot again."},
-        {0, "0 force points are left; the game also charges Saber Attack and Defence level 1 a point each, "
-            "so the bot would cost more than any server gives (75 at its default rank). Keep 2 points left "
-            "and create the bot again."},
+        {1, "1 force point is left; the game also charges a point each for Saber Attack and Defence level 1: "
+            "more than servers give (75 at the default rank). Keep 2 points left and create the bot again."},
+        {0,
+         "0 force points are left; the game also charges a point each for Saber Attack and Defence level 1: "
+         "more than servers give (75 at the default rank). Keep 2 points left and create the bot again."},
     };
     ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
     const Snapshot before = snapshot(root.path());

@@ -76,7 +76,7 @@ struct Row {
 
 const std::string kLine128 = runOf(128);
 // What three lines of the message box hold, in characters.
-constexpr std::size_t kMessageBudget = 260;
+constexpr std::size_t kMessageBudget = 200;
 
 // Windows file names cannot end in a dot: there that rule refuses such a name first.
 std::string onWindowsRefused(const std::string& elsewhere) {
@@ -85,7 +85,7 @@ std::string onWindowsRefused(const std::string& elsewhere) {
 
 std::vector<Row> rows() {
     const std::string again = " and create the bot again.";
-    const std::string clear = " Clear the list and add the attachments again, then create the bot again.";
+    const std::string clear = " Clear the list, add the attachments again and create the bot again.";
     const auto chat = [](std::size_t group, std::string text) {
         return [=](BotDefinition& d) { d.other.chat[group] = text; };
     };
@@ -110,10 +110,9 @@ std::vector<Row> rows() {
         {"personality file of 131071 bytes", personalityOf(131071), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.generalInt("reflex"), 700); }},
         {"personality file of 131072 bytes", personalityOf(131072),
-         "The personality file would be 131072 characters long; the game refuses one of 131072 characters or "
-         "more, and the bot would have no personality at all. Shorten \"About bot\" (129871 characters)" +
+         "The personality file would be 131072 characters long; the game refuses one of 131072 or more (the "
+         "bot would have no personality). Shorten \"About bot\" (129871 characters)" +
              again},
-
         // Chat section, from BEGIN_CHAT_GROUPS to the end: chat off at 8192 bytes, while chat is read.
         {"chat section of 8191 bytes", chatSectionOf(8191), "",
          [](const auto& p, const auto&) {
@@ -121,10 +120,8 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.chatSection, 8191u);
          }},
         {"chat section of 8192 bytes", chatSectionOf(8192),
-         "The chat would be 8192 characters long in the personality file; the game turns chat off from 8192 "
-         "characters on. Shorten the chat texts (the longest is \"Order accepted...\", 7641 characters) or "
-         "set "
-         "\"Chat ability\" to 0" +
+         "The chat texts would take 8192 characters; the game turns chat off from 8192 on. Shorten them (the "
+         "longest is \"Order accepted...\", 7641 characters) or set \"Chat ability\" to 0" +
              again},
         {"chat section of 8192 bytes, chat ability 0", chatSectionOf(8192, "0"), "",
          [](const auto& p, const auto&) { EXPECT_FALSE(p.chatRead); }},
@@ -142,8 +139,8 @@ std::vector<Row> rows() {
         // A chat line's end byte must stay in the game's 128-byte buffer; over 128 it is never said.
         {"chat line of 127 bytes", chat(3, "Hi\r\n" + runOf(127)), "", said("Hatred", {"Hi", runOf(127)})},
         {"chat line of 128 bytes", chat(3, "Hi\r\n" + kLine128),
-         "\"Hatred...\" line 2 is 128 characters long; the game has room for 127 characters and would write "
-         "past its memory. Shorten it" +
+         "\"Hatred...\" line 2 is 128 characters long; the game has room for 127 and would write past its "
+         "memory. Shorten it" +
              again},
         {"chat line of 129 bytes", chat(3, "Hi\r\n" + runOf(129)),
          "\"Hatred...\" line 2 is 129 characters long; the game never says a line longer than 128 "
@@ -171,9 +168,8 @@ std::vector<Row> rows() {
         // Markers: each %s or %a the group fills counts 35 bytes; any other "%" leaves a stale byte.
         {"%s and 92 bytes in Hatred", chat(3, "%s" + runOf(92)), "", said("Hatred", {"%s" + runOf(92)})},
         {"%s and 93 bytes in Hatred", chat(3, "%s" + runOf(93)),
-         "\"Hatred...\" line 1 can be 128 characters long with names of 35 characters filled in; the game "
-         "has "
-         "room for 127 characters. Shorten it" +
+         "\"Hatred...\" line 1 can be 128 characters long with names of 35 filled in; the game has room for "
+         "127. Shorten it" +
              again},
         {"four %s", chat(0, "%s %s %s %s"), "\"Say when you die...\" line 1 can be 143 characters long"},
         {"%s and %a in Beloved killed", chat(2, "%s, %a!"), "", said("BelovedKilled", {"%s, %a!"})},
@@ -241,13 +237,11 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.chat.at("Killed").size(), 2u);
          }},
         {"closing brace in a chat line", chat(3, "Ha ha :}"),
-         "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the chat group and would never "
-         "say "
-         "this line or the lines after it. Remove it (or pair it with a \"{\" before it)" +
+         "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the group and would never say "
+         "the lines from here on. Remove it (or pair it with a \"{\" before it)" +
              again},
         {"opening brace in a chat line", chat(0, "Fine.\r\nOh no :{"),
-         "\"Say when you die...\" line 2 holds a \"{\" that is never closed; the game would read the chat "
-         "group "
+         "\"Say when you die...\" line 2 holds a \"{\" that is never closed; the game would read the group "
          "on past its end. Remove it (or close it with a \"}\" after it)" +
              again},
         {"braces in a chat with chat ability 0",
@@ -258,10 +252,8 @@ std::vector<Row> rows() {
          ""},
         {"a chat line that reads as the next group's start", chat(0, "hi\r\nKilled\r\n{\r\nfake\r\n}"),
          "\"Say when you die...\" line 2 holds \"Killed\" followed by \"{\"; the game takes that for the "
-         "start "
-         "of \"Say when you killed...\" and would say the lines after it instead. Change line 2" +
+         "start of \"Say when you killed...\" and says what follows. Change line 2" +
              again},
-
         // Chat ability as the game's atoi reads it: a no-break space before the digit is skipped.
         {"chat ability after a no-break space is read",
          [](BotDefinition& d) {
@@ -279,7 +271,7 @@ std::vector<Row> rows() {
         // General parameters and weights: braces, comments, keys, line breaks, the 1024-byte buffer.
         {"closing brace in a general parameter", [](BotDefinition& d) { d.general[0] = "700 }"; },
          "\"Reflex\" holds \"}\"; the game takes it for the end of the general parameters and would lose the "
-         "rest of this value and the values after it. Remove it (or pair it with a \"{\" before it)" +
+         "values from here on. Remove it (or pair it with a \"{\" before it)" +
              again},
         {"opening brace never closed in a weight", [](BotDefinition& d) { d.weapons[1] = "{18"; },
          "\"Light saber\" holds a \"{\" that is never closed; the game would read the weapon weights on past "
@@ -326,54 +318,48 @@ std::vector<Row> rows() {
         {"general parameter of 1022 bytes", [](BotDefinition& d) { d.general[1] = runOf(1022, '3'); }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("accuracy"), runOf(1022, '3') + "\r"); }},
         {"general parameter of 1023 bytes", [](BotDefinition& d) { d.general[1] = runOf(1023, '3'); },
-         "\"Accuracy\" is 1023 characters long; the game has room for 1022 characters and would write past "
-         "its "
-         "memory (a server may crash). Shorten it" +
+         "\"Accuracy\" is 1023 characters long; the game has room for 1022 and would write past its memory "
+         "(a server may crash). Shorten it" +
              again},
-
         // Emotional attachments: the list can only be cleared and filled again.
         {"attachment without a name", list("Jan\t1\r\n\t2\r\n"),
          "\"Emotional attachment...\" line 2 has no name; the game would take its level for the name and "
-         "shift "
-         "the entries after it." +
+         "shift the entries after it." +
              clear},
         {"attachment name of 35 bytes", list(runOf(35, 'n') + "\t2\r\n"), "",
          [](const auto& p, const auto&) {
              EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{runOf(35, 'n'), 2, "2"}}));
          }},
         {"attachment name of 36 bytes", list(runOf(36, 'n') + "\t2\r\n"),
-         "\"Emotional attachment...\" line 1 has a name of 36 characters; the game keeps players' names to "
-         "35 "
-         "characters, so it would never match anyone." +
+         "\"Emotional attachment...\" line 1 has a name of 36 characters; players' names in the game have at "
+         "most 35, so it would never match." +
              clear},
         {"attachment name of 64 bytes", list(runOf(64, 'n') + "\t2\r\n"),
          "\"Emotional attachment...\" line 1 has a name of 64 characters"},
         {"attachment level of 15 bytes", list("Jan\t" + runOf(15, '1') + "\r\n"), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).levelText, runOf(15, '1')); }},
         {"attachment level of 16 bytes", list("Jan\t" + runOf(16, '1') + "\r\n"),
-         "\"Emotional attachment...\" line 1 has a level of 16 characters; the game has room for 15 "
-         "characters "
-         "and would write past its memory." +
+         "\"Emotional attachment...\" line 1 has a level of 16 characters; the game has room for 15 and "
+         "would write past its memory." +
              clear},
         {"empty attachment level", list("Kyle\t2\r\nJan\t\r\n"),
-         "\"Emotional attachment...\" line 2 has no level; the game would read on past the list and take the "
-         "text after it for attachments." +
+         "\"Emotional attachment...\" line 2 has no level; the game would read past the list and take what "
+         "follows for attachments." +
              clear},
         {"blank attachment level", list("Jan\t  \r\n"), "\"Emotional attachment...\" line 1 has no level"},
         {"attachment level of one blank and a digit", list("Jan\t 1\r\n"), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).level, 1); }},
         {"closing brace in an attachment name", list("Jan\t1\r\nKy}le\t2\r\n"),
-         "\"Emotional attachment...\" line 2 holds \"}\"; the game takes it for the end of the emotional "
-         "attachments and would lose the rest of the list." +
+         "\"Emotional attachment...\" line 2 holds \"}\"; the game takes it for the end of the list and "
+         "would lose the rest." +
              clear},
         {"leading space in an attachment name", list(" Jan\t1\r\n"),
          "\"Emotional attachment...\" line 1 starts with a blank; the game skips blanks before an "
-         "attachment's "
-         "name." +
+         "attachment's name." +
              clear},
         {"TAB in an attachment name", list("Ja\tn\t1\r\n"),
-         "\"Emotional attachment...\" line 1 holds CHARACTER TABULATION (U+0009) in its name or level; the "
-         "game ends the name or level there." +
+         "\"Emotional attachment...\" line 1 holds CHARACTER TABULATION (U+0009); the game ends the name or "
+         "level there." +
              clear},
         {"NUL in the model", [](BotDefinition& d) { d.other.model = std::string("Ky\0le", 5); },
          "\"Model\" holds NULL (U+0000); the game stops reading the file there. Remove it" + again},
@@ -385,17 +371,15 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{"Jan", 1, "1"}}));
          }},
         {"attachments' block of 65536 bytes", list("Jan\t12" + crlfs(32763)),
-         "The block of emotional attachments would be 65536 characters long; the game has room for 65535 "
-         "characters and would write past its memory (a server may crash)." +
+         "The emotional attachments would take 65536 characters; the game has room for 65535 and would write "
+         "past its memory." +
              clear},
-
         // The bot name: the file names the game opens, and letters it can find in an archive.
         {"bot name of 115 bytes", named(runOf(115, 'K')), "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), runOf(115, 'K')); }},
         {"bot name of 116 bytes", named(runOf(116, 'K')),
-         "\"Bot name\" is 116 characters long; the game has room for 115 characters of it and would write "
-         "past "
-         "its memory (a server may crash). Shorten the name" +
+         "\"Bot name\" is 116 characters long; the game has room for 115 and would write past its memory (a "
+         "server may crash). Shorten the name" +
              again},
         // The game shows only 35 bytes of a player's name, but finds the bot by its whole name.
         {"bot name of 36 bytes", named(runOf(36, 'K')), "",
@@ -421,9 +405,9 @@ std::vector<Row> rows() {
              EXPECT_EQ(r.entries.at(0).value("personality"), "/botfiles/Ky.le.jkb");
          }},
         {"a letter beyond ASCII", named("Kyl\u00e9"),
-         "\"Bot name\" holds \"\u00e9\"; the game cannot find the personality of a bot whose name goes "
-         "beyond "
-         "plain English letters in a .pk3, nor add it from its menu. Use plain English letters" +
+         "\"Bot name\" holds \"\u00e9\"; the game finds no personality for a name beyond plain English "
+         "letters "
+         "in a .pk3, nor adds it from its menu. Use plain letters" +
              again},
         {"an invisible character", named("Ky\u200ble"), "\"Bot name\" holds ZERO WIDTH SPACE (U+200B); "},
         {"DEL in the name", named("Ky\x7fle"), "",
@@ -496,8 +480,8 @@ std::vector<Row> rows() {
         {"userinfo of 1023 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(875, '4'); }, "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("color1"), runOf(875, '4')); }},
         {"userinfo of 1024 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(876, '4'); },
-         "The game would hold the bot's values in 1024 characters when it adds the bot; it has room for 1023 "
-         "characters and would lose its personality. Shorten \"Sabre Color\" (876 characters)" +
+         "The bot's values would take 1024 characters when the game adds the bot; it has room for 1023 and "
+         "would lose the personality. Shorten \"Sabre Color\" (876 characters)" +
              again},
         // No bot within the entry's limit comes near 8192 bytes of roster file: 109 bytes besides the colour.
         {"roster file of 8192 bytes",
@@ -508,7 +492,7 @@ std::vector<Row> rows() {
              again},
         {"roster file of 8191 bytes",
          [](BotDefinition& d) { d.other.saberColourNumber = runOf(8191 - 109, '4'); },
-         "The game would hold the bot's values in 8230 characters"},
+         "The bot's values would take 8230 characters"},
 
         // The first problem in the order of the fields in the files.
         {"two problems: the earlier field is named",

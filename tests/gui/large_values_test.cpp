@@ -57,9 +57,9 @@ private slots:
         QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
         QCOMPARE(QString::fromStdString(s.messages.shown.back().text),
                  QStringLiteral(
-                     "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the chat group "
-                     "and would never say this line or the lines after it. Remove it (or pair it with "
-                     "a \"{\" before it) and create the bot again."));
+                     "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the group and would "
+                     "never say the lines from here on. Remove it (or pair it with a \"{\" before it) and "
+                     "create the bot again."));
         QCOMPARE(s.written(), QStringList());
     }
 
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(s.messages.shown.size(), std::size_t(1));
         QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
         const std::string& text = s.messages.shown.back().text;
-        QVERIFY2(text.starts_with("The chat would be "), text.c_str());
+        QVERIFY2(text.starts_with("The chat texts would take "), text.c_str());
         QVERIFY2(text.find("(the longest is \"Say when you die...\", 9100 characters)") != std::string::npos,
                  text.c_str());
         QCOMPARE(s.written(), QStringList());

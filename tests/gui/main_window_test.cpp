@@ -282,9 +282,10 @@ private slots:
                          clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option15"});
                          QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("0"));
                      })
-            << QStringList{critical("0 force points are left; the game also charges Saber Attack and Defence "
-                                    "level 1 a point each, so the bot would cost more than any server gives "
-                                    "(75 at its default rank). Keep 2 points left and create the bot again.")}
+            << QStringList{critical(
+                   "0 force points are left; the game also charges a point each for Saber Attack and "
+                   "Defence level 1: more than servers give (75 at the default rank). Keep 2 "
+                   "points left and create the bot again.")}
             << true << QStringList();
         QTest::newRow("points of exactly 2") << named("Kyle", [](Session& s) {
             clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option4", "Option24", "Option15"});
@@ -313,9 +314,9 @@ private slots:
         QTest::newRow("letter beyond ASCII in the name")
             << named("Ky\u0142e")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u0142\"; the game cannot find the personality of a bot "
-                   "whose name goes beyond plain English letters in a .pk3, nor add it from its "
-                   "menu. Use plain English letters and create the bot again.")}
+                   "\"Bot name\" holds \"\u0142\"; the game finds no personality for a name beyond "
+                   "plain English letters in a .pk3, nor adds it from its menu. Use plain letters and "
+                   "create the bot again.")}
             << true << QStringList();
         QTest::newRow("character outside Windows-1252 in Other options")
             << named("Kyle",
@@ -331,9 +332,9 @@ private slots:
         QTest::newRow("character of Windows-1252 beyond Latin-1 in the name")
             << named("Kyle\u20ac")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u20ac\"; the game cannot find the personality of a bot "
-                   "whose name goes beyond plain English letters in a .pk3, nor add it from its "
-                   "menu. Use plain English letters and create the bot again.")}
+                   "\"Bot name\" holds \"\u20ac\"; the game finds no personality for a name beyond "
+                   "plain English letters in a .pk3, nor adds it from its menu. Use plain letters and "
+                   "create the bot again.")}
             << true << QStringList();
     }
     void createChecks() {

@@ -147,7 +147,7 @@ std::vector<Case> cases() {
         {"format marks", "%s%n%x", Expect::Created, ""},
         // The game finds no personality for a name beyond ASCII in an archive.
         {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Refused,
-         "\"Bot name\" holds \"\xC3\xA9\"; the game cannot find"},
+         "\"Bot name\" holds \"\xC3\xA9\"; the game finds no personality"},
         {"euro sign",
          "\xE2\x82\xAC"
          "uro",
@@ -378,15 +378,15 @@ TEST(Hostile, HugeValues) {
     const std::string& text = run.messages[0].text;
     EXPECT_EQ(text.rfind("The personality file would be ", 0), 0u) << text;
     EXPECT_TRUE(
-        text.ends_with(" characters or more, and the bot would have no personality at all. Shorten \"Say "
-                       "when you die...\" (8388608 characters) and create the bot again."))
+        text.ends_with(" or more (the bot would have no personality). Shorten \"Say when you die...\" "
+                       "(8388608 characters) and create the bot again."))
         << text;
 
     BotDefinition chatty = BotDefinition::defaults("Chatty");
     chatty.other.chat[8] = std::string(game::kChatLimit, 'y');
     run = createReal(chatty, scratch.path());
     ASSERT_EQ(run.result, CreateResult::Refused);
-    EXPECT_EQ(run.messages.at(0).text.rfind("The chat would be 8", 0), 0u);
+    EXPECT_EQ(run.messages.at(0).text.rfind("The chat texts would take 8", 0), 0u);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
