@@ -55,10 +55,4 @@ std::vector<FieldText> fieldsOf(const BotDefinition& d) {
     return f;
 }
 
-std::string_view captionOf(const BotDefinition& d, const std::string& field) {
-    for (const auto& e : fieldList<const BotDefinition, const std::string>(d))
-        if (e.text == &field) return e.caption;
-    return {};
-}
-
 } // namespace vantrel

@@ -36,7 +36,4 @@ std::vector<Field> writtenFields(const BotDefinition& typed, BotDefinition& writ
 // Every field of `d`, in the same order.
 std::vector<FieldText> fieldsOf(const BotDefinition& d);
 
-// The caption of a text field of `d` (`field` must be one of its members), empty for anything else.
-std::string_view captionOf(const BotDefinition& d, const std::string& field);
-
 } // namespace vantrel

@@ -445,5 +445,44 @@ TEST(FolderExists, FoldersFilesAndLinksAlike) {
     }
 }
 
+// A character the files cannot hold is shown, or named when it shows as nothing, with its line in a
+// multi-line text.
+TEST_F(CreateFixture, CharactersTheFilesCannotHoldAreNamed) {
+    const struct {
+        const char* label;
+        std::function<void(BotDefinition&)> edit;
+        std::string message;
+    } rows[] = {
+        {"a letter", [](BotDefinition& d) { d.other.model = "Kyle\u0142"; },
+         "\"Model\" holds \"\u0142\", a character the game's files cannot hold. Replace it and create the "
+         "bot "
+         "again."},
+        {"an invisible one", [](BotDefinition& d) { d.other.creatorName = "Jan\u200b"; },
+         "\"Created by\" holds ZERO WIDTH SPACE (U+200B), a character the game's files cannot hold. Replace "
+         "it "
+         "and create the bot again."},
+        {"on the second line of a chat text",
+         [](BotDefinition& d) { d.other.chat[1] = "Got you!\r\nGG \u263a"; },
+         "\"Say when you killed...\" line 2 holds \"\u263a\", a character the game's files cannot hold. "
+         "Replace it and create the bot again."},
+        {"a combining mark", [](BotDefinition& d) { d.other.chat[0] = "Lucky\r\n\r\nshot\u0331"; },
+         "\"Say when you die...\" line 3 holds a combining mark (U+0331), a character the game's files "
+         "cannot "
+         "hold. Replace it and create the bot again."},
+        {"a combining accent", [](BotDefinition& d) { d.other.comment = "Cafe\u0301"; },
+         "\"About bot\" holds COMBINING ACUTE ACCENT (U+0301), a character the game's files cannot hold. "
+         "Replace it and create the bot again."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        messages.shown.clear();
+        BotDefinition d = kyleDefaults();
+        row.edit(d);
+        EXPECT_EQ(create(d), CreateResult::Refused);
+        EXPECT_EQ(messages.shown, (std::vector<Message>{{row.message, Icon::Critical}}));
+        EXPECT_TRUE(fs::is_empty(root.path()));
+    }
+}
+
 } // namespace
 } // namespace vantrel::test
