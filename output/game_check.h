@@ -1,7 +1,10 @@
 #pragma once
 // Create reads the two files it is about to write as the game would read them, and refuses a bot the
-// game would not read as typed: a value cut, dropped or merged, a block, chat group, line or file
-// ignored, or a value that overruns one of the game's fixed buffers.
+// game would not read, say or load as typed: a value cut, dropped or merged, a block, chat group,
+// line or file ignored, a chat line said otherwise or never, a file the engine will not open, or a
+// value that overruns one of the game's fixed buffers. Each rule is one small function with its
+// message, in the order of what it reads in the files; messages speak of characters and name the
+// window's captions.
 
 #include "bot_definition.h"
 #include "message.h"
