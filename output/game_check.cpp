@@ -490,6 +490,7 @@ private:
         std::size_t group;
         std::size_t at; // where it starts in the group's text
         std::string_view line;
+        std::optional<StrayBrace> stray; // the group's, found once
     };
     using LineRule = std::optional<Message> (GameCheck::*)(const ChatLine&) const;
 
@@ -501,7 +502,7 @@ private:
                        changeLine(l));
     }
     std::optional<Message> lineBrace(const ChatLine& l) const {
-        const auto stray = strayBrace({l.place.text()});
+        const auto& stray = l.stray;
         if (!stray || stray->at < l.at || stray->at >= l.at + l.line.size()) return std::nullopt;
         return braceMessage(l.place.named(), *stray, "the group", "never say the lines from here on",
                             stray->closes ? "Remove it (or pair it with a \"{\" before it)"
@@ -595,9 +596,10 @@ private:
             &GameCheck::saidOtherwise,
         };
         const Place p = field(K::Chat, group);
+        const auto stray = strayBrace({p.text()});
         std::size_t from = 0, n = 0;
         for (const std::string_view line : linesOf(p.text())) {
-            const ChatLine l{{p.field, ++n}, group, from, line};
+            const ChatLine l{{p.field, ++n}, group, from, line, stray};
             from += line.size() + 2;
             for (const LineRule rule : kRules)
                 if (auto m = (this->*rule)(l)) return m;
