@@ -627,8 +627,10 @@ private:
     Message chatMisread(std::size_t i) const {
         const std::string_view name = groupName(i);
         std::vector<Place> before;
-        // The attachments count only when the chat section starts before them.
-        if (p_.chatSection > writtenChatSection_) before.push_back(field(K::Attachments));
+        // The credits and attachments count only when the chat section starts before them.
+        if (p_.chatSection > writtenChatSection_)
+            for (const Place& p : placesOf({K::Credit, K::Attachments}))
+                before.push_back(p);
         for (std::size_t j = 0; j < i; ++j)
             before.push_back(field(K::Chat, j));
         const Place group = field(K::Chat, i);

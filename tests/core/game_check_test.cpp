@@ -315,6 +315,11 @@ std::vector<Row> rows() {
          "of "
          "this name and would read it instead of the bot's values. Change line 2" +
              again},
+        {"a credit that starts the chat with a group of its own",
+         [](BotDefinition& d) { d.other.comment = "BEGIN_CHAT_GROUPS\r\nDied\r\n{\r\nHa!\r\n}"; },
+         "\"About bot\" line 2 holds \"Died\" followed by \"{\"; the game takes that for the start of \"Say "
+         "when you die...\" and says what follows. Change line 2" +
+             again},
         {"general parameter of 1022 bytes", [](BotDefinition& d) { d.general[1] = runOf(1022, '3'); }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("accuracy"), runOf(1022, '3') + "\r"); }},
         {"general parameter of 1023 bytes", [](BotDefinition& d) { d.general[1] = runOf(1023, '3'); },
