@@ -32,7 +32,7 @@ Message refusal(const std::string& what, std::string_view advice) {
                     (hasAnd ? ", then create the bot again." : " and create the bot again."));
 }
 
-constexpr std::string_view kClearList = "Clear the list, add the attachments again";
+constexpr std::string_view kClearList = "Clear the list, add them again";
 
 // Text of the files as a message shows it: in quotes, controls as blanks, cut when long.
 std::string shown(std::string_view b) {
@@ -113,8 +113,8 @@ std::optional<StrayBrace> strayBrace(const std::vector<std::string_view>& values
 Message braceMessage(const std::string& where, const StrayBrace& b, std::string_view block,
                      std::string_view lost, std::string_view advice) {
     if (b.closes)
-        return refusal(where + " holds \"}\"; the game takes it for the end of " + std::string(block) +
-                           " and would " + std::string(lost),
+        return refusal(where + " holds \"}\"; the game ends " + std::string(block) + " there and would " +
+                           std::string(lost),
                        advice);
     return refusal(where + " holds a \"{\" that is never closed; the game would read " + std::string(block) +
                        " on past its end",
@@ -195,10 +195,9 @@ private:
             writtenChatSection_ >= g::kChatLimit)
             return std::nullopt;
         return refusal(p.named() +
-                           " holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat there, which "
-                           "makes the chat " +
-                           chars(p_.chatSection) + " long, too long for it (" + chars(g::kChatLimit - 1) +
-                           " at most)",
+                           " holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat there, making it " +
+                           chars(p_.chatSection) + " long, and turns it off from " +
+                           std::to_string(g::kChatLimit) + " on",
                        "Remove it");
     }
 
@@ -212,8 +211,7 @@ private:
             if (!at) continue;
             const std::size_t line = lineAt(p.text(), *at);
             return refusal(p.named() + " line " + std::to_string(line) + " holds \"" + std::string(block) +
-                               "\" followed by \"{\"; the game takes that for the block of this name and "
-                               "would read it instead of the bot's values",
+                               "\" followed by \"{\"; the game would take that for the bot's own block",
                            "Change line " + std::to_string(line));
         }
         return std::nullopt;
@@ -415,9 +413,8 @@ private:
     }
     std::optional<Message> nameLength(const Entry& e) const {
         if (e.name.size() <= g::kPlayerNameMax) return std::nullopt;
-        return refusal(e.place.named() + " has a name of " + chars(e.name.size()) +
-                           "; players' names in the game have at most " + std::to_string(g::kPlayerNameMax) +
-                           ", so it would never match",
+        return refusal(e.place.named() + " has a name of " + chars(e.name.size()) + "; the game keeps " +
+                           std::to_string(g::kPlayerNameMax) + " of a player's name, so it never matches",
                        kClearList);
     }
     std::optional<Message> blankLevel(const Entry& e) const {
@@ -478,10 +475,10 @@ private:
                 return a.text().size() < b.text().size();
             });
         const Place ability = field(K::General, 6);
-        return refusal("The chat texts would take " + chars(p_.chatSection) +
-                           "; the game turns chat off from " + std::to_string(g::kChatLimit) + " on",
-                       "Shorten them (the longest is " + big.named() + ", " + chars(big.text().size()) +
-                           ") or set " + ability.named() + " to 0");
+        return refusal("The chat would take " + chars(p_.chatSection) + "; the game turns it off from " +
+                           std::to_string(g::kChatLimit) + " on",
+                       "Shorten " + big.named() + " (" + chars(big.text().size()) + ") or set " +
+                           ability.named() + " to 0");
     }
 
     // One line of a chat group as the window shows it.
@@ -582,8 +579,8 @@ private:
             if (lines[i].empty()) {
                 p.line = i + 1;
                 return refusal(p.named() +
-                                   " is empty; the game skips an empty line inside a chat text when it "
-                                   "picks one to say, and would never say its last line",
+                                   " is empty; the game skips it when it picks a line to say and would "
+                                   "never say the last line",
                                "Remove line " + std::to_string(p.line));
             }
         return refusal("The game would not say the lines of " + p.named() + " as typed", "Change them");
@@ -639,8 +636,7 @@ private:
             if (const auto at = g::findBlockName("\n" + std::string(p.text()) + "\r\n}", name)) {
                 p.line = lineAt(p.text(), *at - 1);
                 return refusal(p.named() + " holds \"" + std::string(name) +
-                                   "\" followed by \"{\"; the game takes that for the start of " +
-                                   group.named() + " and says what follows",
+                                   "\" followed by \"{\"; the game starts " + group.named() + " there",
                                "Change line " + std::to_string(p.line));
             }
         }
@@ -692,9 +688,8 @@ private:
             typed.info.emplace_back(k.key, field(k.kind).text());
         const std::size_t n = g::userinfoLength(typed);
         if (n <= g::kUserinfoMax) return std::nullopt;
-        return refusal("The bot's values would take " + chars(n) +
-                           " when the game adds the bot; it has room for " + std::to_string(g::kUserinfoMax) +
-                           " and would lose the personality",
+        return refusal("The bot's values would take " + chars(n) + " as the game adds it, " +
+                           std::to_string(g::kUserinfoMax) + " at most (it would lose the personality)",
                        "Shorten " + largestRosterValue().named() + " (" +
                            chars(largestRosterValue().text().size()) + ")");
     }
@@ -815,9 +810,8 @@ std::optional<Message> personalityFileRefused(const BotDefinition& written, std:
         if (f.kind == K::BotPath || f.kind == K::SaberColour || f.kind == K::Model) continue;
         if (!big || f.text->size() > big->text->size()) big = f;
     }
-    return refusal("The personality file would be " + chars(personalitySize) +
-                       " long; the game refuses one of " + std::to_string(g::kPersonalityLimit) +
-                       " or more (the bot would have no personality)",
+    return refusal("The personality file would take " + chars(personalitySize) + "; the game loads none of " +
+                       std::to_string(g::kPersonalityLimit) + " or more",
                    "Shorten " + quoted(big->caption) + " (" + chars(big->text->size()) + ")");
 }
 
@@ -837,9 +831,9 @@ std::optional<Message> botNameRefusedByGame(std::string_view name) {
         std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (beyond != name.end())
         return bad("holds " + shownCharacter(name.substr(static_cast<std::size_t>(beyond - name.begin()))) +
-                       "; the game finds no personality for a name beyond plain English letters in a .pk3, "
-                       "nor adds it from its menu",
-                   "Use plain letters");
+                       "; the game finds no personality in a .pk3 for a name beyond plain letters, nor adds "
+                       "it by its menu",
+                   "Change it");
     return std::nullopt;
 }
 

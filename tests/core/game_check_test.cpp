@@ -76,7 +76,7 @@ struct Row {
 
 const std::string kLine128 = runOf(128);
 // What three lines of the message box hold, in characters.
-constexpr std::size_t kMessageBudget = 200;
+constexpr std::size_t kMessageBudget = 180;
 
 // Windows file names cannot end in a dot: there that rule refuses such a name first.
 std::string onWindowsRefused(const std::string& elsewhere) {
@@ -85,7 +85,7 @@ std::string onWindowsRefused(const std::string& elsewhere) {
 
 std::vector<Row> rows() {
     const std::string again = " and create the bot again.";
-    const std::string clear = " Clear the list, add the attachments again and create the bot again.";
+    const std::string clear = " Clear the list, add them again and create the bot again.";
     const auto chat = [](std::size_t group, std::string text) {
         return [=](BotDefinition& d) { d.other.chat[group] = text; };
     };
@@ -110,8 +110,8 @@ std::vector<Row> rows() {
         {"personality file of 131071 bytes", personalityOf(131071), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.generalInt("reflex"), 700); }},
         {"personality file of 131072 bytes", personalityOf(131072),
-         "The personality file would be 131072 characters long; the game refuses one of 131072 or more (the "
-         "bot would have no personality). Shorten \"About bot\" (129871 characters)" +
+         "The personality file would take 131072 characters; the game loads none of 131072 or more. Shorten "
+         "\"About bot\" (129871 characters)" +
              again},
         // Chat section, from BEGIN_CHAT_GROUPS to the end: chat off at 8192 bytes, while chat is read.
         {"chat section of 8191 bytes", chatSectionOf(8191), "",
@@ -120,8 +120,8 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.chatSection, 8191u);
          }},
         {"chat section of 8192 bytes", chatSectionOf(8192),
-         "The chat texts would take 8192 characters; the game turns chat off from 8192 on. Shorten them (the "
-         "longest is \"Order accepted...\", 7641 characters) or set \"Chat ability\" to 0" +
+         "The chat would take 8192 characters; the game turns it off from 8192 on. Shorten \"Order "
+         "accepted...\" (7641 characters) or set \"Chat ability\" to 0" +
              again},
         {"chat section of 8192 bytes, chat ability 0", chatSectionOf(8192, "0"), "",
          [](const auto& p, const auto&) { EXPECT_FALSE(p.chatRead); }},
@@ -134,7 +134,7 @@ std::vector<Row> rows() {
              chatSectionOf(8000)(d);
              d.other.comment = "BEGIN_CHAT_GROUPS";
          },
-         "\"About bot\" holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat there, which makes the chat "},
+         "\"About bot\" holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat there, making it "},
 
         // A chat line's end byte must stay in the game's 128-byte buffer; over 128 it is never said.
         {"chat line of 127 bytes", chat(3, "Hi\r\n" + runOf(127)), "", said("Hatred", {"Hi", runOf(127)})},
@@ -221,9 +221,8 @@ std::vector<Row> rows() {
 
         // Empty lines: the game's line search skips one inside a text.
         {"an empty line inside", chat(1, "Now THAT is skill!\r\n\r\nLooks like I've still got it!"),
-         "\"Say when you killed...\" line 2 is empty; the game skips an empty line inside a chat text when "
-         "it "
-         "picks one to say, and would never say its last line. Remove line 2" +
+         "\"Say when you killed...\" line 2 is empty; the game skips it when it picks a line to say and "
+         "would never say the last line. Remove line 2" +
              again},
         {"an empty first line", chat(1, "\r\nGot it!"), "", said("Killed", {"", "Got it!"})},
         {"one empty line at the end", chat(1, "Got it!\r\n"), "", said("Killed", {"Got it!", ""})},
@@ -237,8 +236,8 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.chat.at("Killed").size(), 2u);
          }},
         {"closing brace in a chat line", chat(3, "Ha ha :}"),
-         "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the group and would never say "
-         "the lines from here on. Remove it (or pair it with a \"{\" before it)" +
+         "\"Hatred...\" line 1 holds \"}\"; the game ends the group there and would never say the lines from "
+         "here on. Remove it (or pair it with a \"{\" before it)" +
              again},
         {"opening brace in a chat line", chat(0, "Fine.\r\nOh no :{"),
          "\"Say when you die...\" line 2 holds a \"{\" that is never closed; the game would read the group "
@@ -251,8 +250,8 @@ std::vector<Row> rows() {
          },
          ""},
         {"a chat line that reads as the next group's start", chat(0, "hi\r\nKilled\r\n{\r\nfake\r\n}"),
-         "\"Say when you die...\" line 2 holds \"Killed\" followed by \"{\"; the game takes that for the "
-         "start of \"Say when you killed...\" and says what follows. Change line 2" +
+         "\"Say when you die...\" line 2 holds \"Killed\" followed by \"{\"; the game starts \"Say when you "
+         "killed...\" there. Change line 2" +
              again},
         // Chat ability as the game's atoi reads it: a no-break space before the digit is skipped.
         {"chat ability after a no-break space is read",
@@ -270,8 +269,8 @@ std::vector<Row> rows() {
 
         // General parameters and weights: braces, comments, keys, line breaks, the 1024-byte buffer.
         {"closing brace in a general parameter", [](BotDefinition& d) { d.general[0] = "700 }"; },
-         "\"Reflex\" holds \"}\"; the game takes it for the end of the general parameters and would lose the "
-         "values from here on. Remove it (or pair it with a \"{\" before it)" +
+         "\"Reflex\" holds \"}\"; the game ends the general parameters there and would lose the values from "
+         "here on. Remove it (or pair it with a \"{\" before it)" +
              again},
         {"opening brace never closed in a weight", [](BotDefinition& d) { d.weapons[1] = "{18"; },
          "\"Light saber\" holds a \"{\" that is never closed; the game would read the weapon weights on past "
@@ -311,14 +310,13 @@ std::vector<Row> rows() {
         {"line breaks in the comment", [](BotDefinition& d) { d.other.comment = "Fast.\r\nMean."; }, ""},
         {"a credit line that reads as a block",
          [](BotDefinition& d) { d.other.comment = "x\r\nGeneralBotInfo\r\n{\r\n\treflex\t1\r\n}"; },
-         "\"About bot\" line 2 holds \"GeneralBotInfo\" followed by \"{\"; the game takes that for the block "
-         "of "
-         "this name and would read it instead of the bot's values. Change line 2" +
+         "\"About bot\" line 2 holds \"GeneralBotInfo\" followed by \"{\"; the game would take that for the "
+         "bot's own block. Change line 2" +
              again},
         {"a credit that starts the chat with a group of its own",
          [](BotDefinition& d) { d.other.comment = "BEGIN_CHAT_GROUPS\r\nDied\r\n{\r\nHa!\r\n}"; },
-         "\"About bot\" line 2 holds \"Died\" followed by \"{\"; the game takes that for the start of \"Say "
-         "when you die...\" and says what follows. Change line 2" +
+         "\"About bot\" line 2 holds \"Died\" followed by \"{\"; the game starts \"Say when you die...\" "
+         "there. Change line 2" +
              again},
         {"general parameter of 1022 bytes", [](BotDefinition& d) { d.general[1] = runOf(1022, '3'); }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("accuracy"), runOf(1022, '3') + "\r"); }},
@@ -336,8 +334,8 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{runOf(35, 'n'), 2, "2"}}));
          }},
         {"attachment name of 36 bytes", list(runOf(36, 'n') + "\t2\r\n"),
-         "\"Emotional attachment...\" line 1 has a name of 36 characters; players' names in the game have at "
-         "most 35, so it would never match." +
+         "\"Emotional attachment...\" line 1 has a name of 36 characters; the game keeps 35 of a player's "
+         "name, so it never matches." +
              clear},
         {"attachment name of 64 bytes", list(runOf(64, 'n') + "\t2\r\n"),
          "\"Emotional attachment...\" line 1 has a name of 64 characters"},
@@ -355,8 +353,8 @@ std::vector<Row> rows() {
         {"attachment level of one blank and a digit", list("Jan\t 1\r\n"), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).level, 1); }},
         {"closing brace in an attachment name", list("Jan\t1\r\nKy}le\t2\r\n"),
-         "\"Emotional attachment...\" line 2 holds \"}\"; the game takes it for the end of the list and "
-         "would lose the rest." +
+         "\"Emotional attachment...\" line 2 holds \"}\"; the game ends the list there and would lose the "
+         "rest." +
              clear},
         {"leading space in an attachment name", list(" Jan\t1\r\n"),
          "\"Emotional attachment...\" line 1 starts with a blank; the game skips blanks before an "
@@ -410,9 +408,9 @@ std::vector<Row> rows() {
              EXPECT_EQ(r.entries.at(0).value("personality"), "/botfiles/Ky.le.jkb");
          }},
         {"a letter beyond ASCII", named("Kyl\u00e9"),
-         "\"Bot name\" holds \"\u00e9\"; the game finds no personality for a name beyond plain English "
-         "letters "
-         "in a .pk3, nor adds it from its menu. Use plain letters" +
+         "\"Bot name\" holds \"\u00e9\"; the game finds no personality in a .pk3 for a name beyond plain "
+         "letters, "
+         "nor adds it by its menu. Change it" +
              again},
         {"an invisible character", named("Ky\u200ble"), "\"Bot name\" holds ZERO WIDTH SPACE (U+200B); "},
         {"DEL in the name", named("Ky\x7fle"), "",
@@ -485,8 +483,8 @@ std::vector<Row> rows() {
         {"userinfo of 1023 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(875, '4'); }, "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("color1"), runOf(875, '4')); }},
         {"userinfo of 1024 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(876, '4'); },
-         "The bot's values would take 1024 characters when the game adds the bot; it has room for 1023 and "
-         "would lose the personality. Shorten \"Sabre Color\" (876 characters)" +
+         "The bot's values would take 1024 characters as the game adds it, 1023 at most (it would lose the "
+         "personality). Shorten \"Sabre Color\" (876 characters)" +
              again},
         // No bot within the entry's limit comes near 8192 bytes of roster file: 109 bytes besides the colour.
         {"roster file of 8192 bytes",

@@ -314,9 +314,8 @@ private slots:
         QTest::newRow("letter beyond ASCII in the name")
             << named("Ky\u0142e")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u0142\"; the game finds no personality for a name beyond "
-                   "plain English letters in a .pk3, nor adds it from its menu. Use plain letters and "
-                   "create the bot again.")}
+                   "\"Bot name\" holds \"\u0142\"; the game finds no personality in a .pk3 for a name "
+                   "beyond plain letters, nor adds it by its menu. Change it and create the bot again.")}
             << true << QStringList();
         QTest::newRow("character outside Windows-1252 in Other options")
             << named("Kyle",
@@ -332,9 +331,8 @@ private slots:
         QTest::newRow("character of Windows-1252 beyond Latin-1 in the name")
             << named("Kyle\u20ac")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u20ac\"; the game finds no personality for a name beyond "
-                   "plain English letters in a .pk3, nor adds it from its menu. Use plain letters and "
-                   "create the bot again.")}
+                   "\"Bot name\" holds \"\u20ac\"; the game finds no personality in a .pk3 for a name "
+                   "beyond plain letters, nor adds it by its menu. Change it and create the bot again.")}
             << true << QStringList();
     }
     void createChecks() {

@@ -5,6 +5,7 @@
 #include "message_box.h"
 #include "vantrel_settings.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,6 +130,24 @@ private slots:
             click(box);
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             type(box, "Go to http://jk2files.com for more");
+        });
+        QTest::newRow("invisible character in the name")
+            << Steps([](Session& s) { s.nameBot("Ky\u200ble"); });
+        QTest::newRow("attachment name longer than a player's") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+            auto* name = control(form2, "Text11");
+            click(name);
+            type(name, QString(36, QLatin1Char('n')));
+            click(form2, "Command3");
+        });
+        QTest::newRow("chat texts too long for the game") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            auto* box = control(s.openOtherOptions(), "Text9");
+            QApplication::clipboard()->setText(QString(90, QLatin1Char('y')).repeated(91).replace(0, 1, "y"));
+            click(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         });
         QTest::newRow("empty line inside a chat text") << Steps([](Session& s) {
             s.nameBot("Kyle");

@@ -376,17 +376,17 @@ TEST(Hostile, HugeValues) {
     ASSERT_EQ(run.result, CreateResult::Refused);
     ASSERT_EQ(run.messages.size(), 1u);
     const std::string& text = run.messages[0].text;
-    EXPECT_EQ(text.rfind("The personality file would be ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("The personality file would take ", 0), 0u) << text;
     EXPECT_TRUE(
-        text.ends_with(" or more (the bot would have no personality). Shorten \"Say when you die...\" "
-                       "(8388608 characters) and create the bot again."))
+        text.ends_with("; the game loads none of 131072 or more. Shorten \"Say when you die...\" (8388608 "
+                       "characters) and create the bot again."))
         << text;
 
     BotDefinition chatty = BotDefinition::defaults("Chatty");
     chatty.other.chat[8] = std::string(game::kChatLimit, 'y');
     run = createReal(chatty, scratch.path());
     ASSERT_EQ(run.result, CreateResult::Refused);
-    EXPECT_EQ(run.messages.at(0).text.rfind("The chat texts would take 8", 0), 0u);
+    EXPECT_EQ(run.messages.at(0).text.rfind("The chat would take 8", 0), 0u);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
