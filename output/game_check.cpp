@@ -170,7 +170,8 @@ private:
     Place field(K kind, std::size_t index = 0) const {
         for (const FieldText& f : fields_)
             if (f.kind == kind && f.index == index) return {f};
-        return {};
+        static const std::string none; // every kind and index asked for is in the list
+        return {{{}, &none, kind, index}};
     }
 
     template <std::size_t N>
