@@ -437,8 +437,9 @@ private:
         if (e.entry < read.size() && read[e.entry].name == e.name && read[e.entry].levelText == e.level)
             return std::nullopt;
         if (e.entry >= read.size()) return refusal("The game would not read " + e.place.named(), kClearList);
-        const std::size_t tab = e.name.find('\t');
-        if (tab != std::string_view::npos || has(e.line.substr(e.name.size() + 1), "\t"))
+        // The name runs to the first TAB; a second one cuts the level.
+        const std::size_t tab = e.line.find('\t');
+        if (tab != std::string_view::npos && e.line.find('\t', tab + 1) != std::string_view::npos)
             return refusal(e.place.named() +
                                " holds CHARACTER TABULATION (U+0009); the game ends the name or "
                                "level there",

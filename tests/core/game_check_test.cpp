@@ -364,6 +364,10 @@ std::vector<Row> rows() {
          "\"Emotional attachment...\" line 1 holds CHARACTER TABULATION (U+0009); the game ends the name or "
          "level there." +
              clear},
+        {"an entry with no TAB", list("Ky\r\nle\t2\r\n"),
+         "The game would read \"Emotional attachment...\" line 1 as the name \"Ky\" with the level \"le\" "
+         "instead of what is typed." +
+             clear},
         {"NUL in the model", [](BotDefinition& d) { d.other.model = std::string("Ky\0le", 5); },
          "\"Model\" holds NULL (U+0000); the game stops reading the file there. Remove it" + again},
 
