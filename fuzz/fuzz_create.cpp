@@ -2,8 +2,8 @@
 // earlier bot of the same name on the disk and perhaps one failing step. Whatever happens, nothing
 // outside the bot's own folder changes, and the run ends with either exactly the two final files or a
 // message, each final file whole (the earlier one, or the new one once its rename went through).
-// "OK!" comes exactly when the game reads back every value as typed; otherwise Create refuses and
-// writes nothing.
+// "OK!" comes exactly when the game's model reads, says and loads every value as typed; otherwise
+// Create refuses and writes nothing.
 
 #include "fuzz_input.h"
 
@@ -56,9 +56,11 @@ std::vector<std::string> splitLines(std::string_view text) {
 // breaks its line. `w` holds the bytes the files hold.
 bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std::string& bot) {
     const OtherOptions& o = w.other;
-    for (const std::string* v : {&o.botNameCredit, &o.creatorName, &o.creatorEmail, &o.creatorIcq, &o.comment,
-                                 &o.model, &o.botPath, &o.saberColourNumber})
-        if (has(*v, "\r\n")) return false;
+    // A credit is free text, but a line of it the game counts as a block is read instead of that block.
+    for (const std::string* v :
+         {&o.botNameCredit, &o.creatorName, &o.creatorEmail, &o.creatorIcq, &o.comment})
+        for (const std::string_view block : {"GeneralBotInfo", "BotWeaponWeights", "EmotionalAttachments"})
+            if (g::findBlockName(*v, block)) return false;
 
     if (jkb.size() >= g::kPersonalityLimit) return false;
     const g::Personality p = g::readPersonality(jkb);
@@ -67,7 +69,7 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
                              std::string& block) {
         block = "\r\n";
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (has(values[i], "\r\n")) return false;
+            if (has(values[i], "\n")) return false; // a lone CR stays in the value
             const auto it = read.find(table[i].*key);
             if (it == read.end() || it->second != afterBlanks(values[i]) + "\r" ||
                 it->second.size() >= g::kValueBuffer)
@@ -92,8 +94,9 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
         const std::size_t tab = line.find('\t');
         const std::string name = line.substr(0, tab);
         const std::string level = tab == std::string::npos ? "" : afterBlanks(line.substr(tab + 1));
+        // A name longer than the game keeps players' names never matches; a missing level reads on.
         if (n >= p.attachments.size() || p.attachments[n].name != name ||
-            p.attachments[n].levelText != level || name.size() > g::kAttachmentNameMax ||
+            p.attachments[n].levelText != level || name.size() > g::kPlayerNameMax || level.empty() ||
             level.size() > g::kAttachmentLevelMax)
             return false;
         ++n;
@@ -105,24 +108,39 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
         for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
             const auto it = p.chat.find(kChatGroups[i].name);
             if (it == p.chat.end() || it->second != splitLines(o.chat[i])) return false;
-            for (const std::string& line : it->second)
-                if (line.size() > g::kChatLineLimit) return false;
+            // Each line is picked, said as typed, and fits the chat buffer with its names filled in.
+            const auto picked = g::pickedLines(it->second);
+            for (std::size_t k = 0; k < picked.size(); ++k) {
+                const std::string& line = it->second[k];
+                if (picked[k] != line || g::strayPercent(line, kChatGroups[i].name) ||
+                    g::longestFilled(line, kChatGroups[i].name) >= g::kChatBuffer ||
+                    g::saidAs(line) != g::collapsedBlanks(line))
+                    return false;
+            }
         }
     }
 
-    if (w.botName.size() + 4 > g::kBotFileNameMax) return false;
+    // The engine opens scripts/<name>.bot, and finds no name beyond ASCII in an archive.
+    if (w.botName.size() + 4 > g::kBotFileNameMax || g::refusedPathPiece("scripts/" + w.botName + ".bot") ||
+        std::any_of(w.botName.begin(), w.botName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return false;
     const g::Roster r = g::readRoster(bot);
-    if (!r.loaded || r.entries.size() != 1 || !r.entries[0].closed) return false;
+    if (!r.loaded || r.entries.size() != 1 || !r.entries[0].closed ||
+        bot.find(g::kStopMark) != std::string::npos)
+        return false;
     const g::RosterEntry& e = r.entries[0];
     if (e.value("name") != w.botName || e.value("model") != o.model ||
         e.value("color1") != o.saberColourNumber || e.value("personality") != o.botPath)
         return false;
-    return o.model.size() <= g::kModelMax && o.botPath.size() <= g::kPersonalityPathMax &&
-           o.botPath.find("..") == std::string::npos && o.botPath.find("::") == std::string::npos;
+    // The personality the game opens is the file this Create writes.
+    return o.model.size() <= g::kModelMax && g::userinfoLength(e) <= g::kUserinfoMax &&
+           g::archivePath(o.botPath) == g::archivePath("botfiles/" + w.botName + ".jkb") &&
+           !g::refusedPathPiece(g::personalityPath(o.botPath));
 }
 
-// The checks before the read-back, as the design lists them, and the names and characters the files
-// cannot take at all.
+// The checks before the read-back, the points the game charges, and the names and characters the
+// files cannot take at all.
 bool refusedBeforeReadBack(const BotDefinition& d) {
     const OtherOptions& o = d.other;
     const auto empty = [](const auto& values) {
@@ -131,8 +149,10 @@ bool refusedBeforeReadBack(const BotDefinition& d) {
     if (d.botName.empty() || o.botPath.empty() || o.saberColourNumber.empty() || o.model.empty() ||
         o.characterChoice.empty() || d.force.pointsLeft() < 0 || empty(d.weapons) || empty(d.general))
         return true;
+    // The game charges Saber Attack and Defence level 1 a point each.
+    if (d.force.pointsLeft() < 2) return true;
     if (d.botName == "." || d.botName == ".." || std::any_of(d.botName.begin(), d.botName.end(), [](char c) {
-            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
         }))
         return true;
     BotDefinition w;

@@ -11,6 +11,7 @@
 #include "windows1252.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -54,8 +55,18 @@ bool plainValue(std::string_view v) {
     return !v.empty() && !has(v, std::string_view("\0\t \r\n{}", 7)) && !contains(v, "//");
 }
 
+// The game's atoi: bytes up to a blank skipped as signed chars (so every byte from 0x80 too), a
+// sign, digits, wrapping at 32 bits.
 long cInt(const std::string& s) {
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+    std::size_t i = 0;
+    while (i < s.size() && s[i] != '\0' && static_cast<signed char>(s[i]) <= ' ')
+        ++i;
+    const bool minus = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    std::uint32_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        v = v * 10u + static_cast<std::uint32_t>(s[i] - '0');
+    return static_cast<std::int32_t>(minus ? 0u - v : v);
 }
 
 // The expected lines of a chat group: the text plus the writer's CR LF, CR and TAB dropped.

@@ -1,6 +1,7 @@
 #include "game_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -121,9 +122,16 @@ void setInfo(RosterEntry& e, const std::string& key, const std::string& value) {
 } // namespace
 
 int asInt(std::string_view text) {
-    const std::string s(text);
-    // atoi is strtol cut to int.
-    return static_cast<int>(std::strtol(s.c_str(), nullptr, 10));
+    text = visibleText(text);
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<signed char>(text[i]) <= ' ')
+        ++i;
+    std::uint32_t sign = 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? ~0u : 1u;
+    std::uint32_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    return static_cast<std::int32_t>(value * sign);
 }
 
 double asFloat(std::string_view text) {
@@ -208,10 +216,14 @@ Personality readPersonality(std::string_view bytes) {
             if (auto v = valueIn(weaponsText, id)) p.weapons.emplace(id, std::move(*v));
     }
 
-    if (auto attachments = findBlock(text, "EmotionalAttachments")) {
+    constexpr std::string_view kAttachments = "EmotionalAttachments";
+    if (auto attachments = findBlock(text, kAttachments)) {
         p.attachmentsFound = true;
         p.attachmentsBlock = std::move(*attachments);
-        p.attachments = parseAttachments(p.attachmentsBlock);
+        // The entries are read with no end test but a "}" where an entry would start: a missing level
+        // reads on past the block.
+        const std::size_t at = *findBlockName(text, kAttachments);
+        p.attachments = parseAttachments(text.substr(text.find('{', at + kAttachments.size() + 1) + 1));
     }
 
     const std::size_t begin = text.find("BEGIN_CHAT_GROUPS");
@@ -240,27 +252,138 @@ bool isSaid(std::string_view chatLine) {
     return chatLine.size() <= kChatLineLimit;
 }
 
-std::optional<std::string> Tokens::next(bool sameLine) {
-    // The game's token buffer holds 1023 bytes; the rest of a longer token is read and lost.
+ChatMarkers markersOf(std::string_view group) {
+    // Every event with a player fills %s but the general greeting; only a beloved one's death has two.
+    return {group != "GeneralGreetings", group == "BelovedKilled"};
+}
+
+namespace {
+// Walks a line as the game fills it: `filled` gets each marker the group fills, `stray` each "%"
+// the game does not fill (its position), `plain` each byte copied as it is.
+template <class Filled, class Stray, class Plain>
+void fillWalk(std::string_view line, std::string_view group, Filled filled, Stray stray, Plain plain) {
+    const ChatMarkers m = markersOf(group);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '%' || (i + 1 < line.size() && line[i + 1] == '%')) {
+            plain();
+            continue;
+        }
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if ((next == 's' && m.s) || (next == 'a' && m.a))
+            filled();
+        else
+            stray(i);
+        ++i;
+    }
+}
+} // namespace
+
+std::optional<std::size_t> strayPercent(std::string_view line, std::string_view group) {
+    std::optional<std::size_t> at;
+    fillWalk(
+        line, group, [] {}, [&](std::size_t i) { at = at ? at : i; }, [] {});
+    return at;
+}
+
+std::size_t longestFilled(std::string_view line, std::string_view group) {
+    std::size_t n = 0;
+    fillWalk(
+        line, group, [&] { n += kPlayerNameMax; }, [&](std::size_t) { ++n; }, [&] { ++n; });
+    return n;
+}
+
+std::vector<std::optional<std::string>> pickedLines(const std::vector<std::string>& lines) {
+    std::string held;
+    for (const auto& l : lines)
+        (held += l) += '\n';
+    // The game's search for line k counts LFs from the start, and after each one it counts it
+    // passes over the byte that follows without looking at it.
+    std::vector<std::optional<std::string>> picked;
+    for (std::size_t k = 1; k <= lines.size(); ++k) {
+        std::size_t i = 0, line = 1;
+        while (line != k && i < held.size()) {
+            if (held[i] == '\n') {
+                ++i;
+                ++line;
+            }
+            if (line == k) break;
+            ++i;
+        }
+        // Past the last LF the game copies whatever its buffer holds up to the next LF.
+        if (line != k || i >= held.size())
+            picked.emplace_back();
+        else
+            picked.emplace_back(held.substr(i, held.find('\n', i) - i));
+    }
+    return picked;
+}
+
+std::string saidAs(std::string_view line) {
+    const auto blank = [](char c) { return static_cast<signed char>(c) <= ' '; };
+    const auto at = [&](std::size_t i, std::string_view what) { return line.substr(i, what.size()) == what; };
+    std::string said;
+    const auto word = [&](std::string_view w) {
+        if (!said.empty()) said += ' ';
+        said += w;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        if (blank(line[i])) {
+            ++i;
+        } else if (at(i, "//")) {
+            break;
+        } else if (at(i, "/*")) {
+            const std::size_t close = line.find("*/", i + 2);
+            i = close == std::string_view::npos ? line.size() : close + 2;
+        } else if (line[i] == '"') {
+            const std::size_t close = std::min(line.find('"', i + 1), line.size());
+            word(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            const std::size_t start = i;
+            while (i < line.size() && !blank(line[i]) && line[i] != '"' && !at(i, "//") && !at(i, "/*"))
+                ++i;
+            word(line.substr(start, i - start));
+        }
+    }
+    return said;
+}
+
+std::string collapsedBlanks(std::string_view line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += line[i];
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+bool Tokens::skipToToken(bool& newLine) {
     const std::size_t n = text_.size();
-    bool newLine = false;
     for (;;) {
         while (pos_ < n && isRosterBlank(text_[pos_])) {
             if (text_[pos_] == '\n') newLine = true;
             ++pos_;
         }
-        if (pos_ >= n) return std::nullopt;
-        if (newLine && sameLine) return std::string();
-        if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '/') {
+        if (pos_ >= n) return false;
+        const std::string_view two = text_.substr(pos_, 2);
+        if (two == "//") {
             while (pos_ < n && text_[pos_] != '\n')
                 ++pos_;
-        } else if (text_[pos_] == '/' && pos_ + 1 < n && text_[pos_ + 1] == '*') {
+        } else if (two == "/*") {
             const std::size_t close = text_.find("*/", pos_ + 2);
             pos_ = close == std::string_view::npos ? n : close + 2;
         } else {
-            break;
+            return true;
         }
     }
+}
+
+std::optional<std::string> Tokens::next(bool sameLine) {
+    const std::size_t n = text_.size();
+    bool newLine = false;
+    if (!skipToToken(newLine)) return std::nullopt;
+    if (newLine && sameLine) return std::string();
     std::string token;
     if (text_[pos_] == '"') {
         const std::size_t close = std::min(text_.find('"', pos_ + 1), n);
@@ -272,6 +395,7 @@ std::optional<std::string> Tokens::next(bool sameLine) {
             ++pos_;
         token = text_.substr(start, pos_ - start);
     }
+    // The game's token buffer holds 1023 bytes; the rest of a longer token is read and lost.
     if (token.size() > kTokenMax) token.resize(kTokenMax);
     return token;
 }
@@ -312,6 +436,51 @@ Roster readRoster(std::string_view bytes) {
 std::string personalityPath(std::string_view value) {
     if (!value.empty() && (value.front() == '/' || value.front() == '\\')) value.remove_prefix(1);
     return std::string(value);
+}
+
+std::string archivePath(std::string_view value) {
+    std::string p = personalityPath(value);
+    for (char& c : p)
+        c = c == '\\' ? '/' : lowerAscii(c);
+    return p;
+}
+
+std::optional<std::string> refusedPathPiece(std::string_view path) {
+    for (const std::string_view piece : {"..", "::"})
+        if (path.find(piece) != std::string_view::npos) return std::string(piece);
+    std::string lower(path);
+    for (char& c : lower)
+        c = lowerAscii(c);
+    const std::size_t key = lower.find("q3key");
+    if (key != std::string::npos) return std::string(path.substr(key, 5));
+    return std::nullopt;
+}
+
+std::size_t userinfoLength(const RosterEntry& e) {
+    const auto valueOr = [&](std::string_view key, std::string_view fallback) {
+        const auto v = e.value(key);
+        return v && !v->empty() ? *v : std::string(fallback);
+    };
+    const std::string model = valueOr("model", "visor/default");
+    // In the order the game sets them; skill is set twice, the second time as " 4.00".
+    const std::pair<std::string_view, std::string> pairs[] = {
+        {"name", valueOr("name", "")},
+        {"rate", "25000"},
+        {"snaps", "20"},
+        {"handicap", "50"},
+        {"model", model},
+        {"team_model", model},
+        {"sex", "male"},
+        {"color1", valueOr("color1", "4")},
+        {"color2", "5"},
+        {"personality", valueOr("personality", "botfiles/default.jkb")},
+        {"skill", " 4.00"},
+        {"team", "blue"},
+    };
+    std::size_t n = 0;
+    for (const auto& [key, value] : pairs)
+        n += 2 + key.size() + value.size();
+    return n;
 }
 
 } // namespace vantrel::game

@@ -21,6 +21,10 @@ inline constexpr std::size_t kPersonalityLimit = 131072;
 inline constexpr std::size_t kChatLimit = 8192;
 // A chat line longer than this is never said.
 inline constexpr std::size_t kChatLineLimit = 128;
+// The bot's chat buffer, its end byte included: a line with its names filled in must stay below it.
+inline constexpr std::size_t kChatBuffer = 128;
+// The longest player name the game keeps (a %s or %a becomes one).
+inline constexpr std::size_t kPlayerNameMax = 35;
 inline constexpr int kMaxAttachments = 4;
 // A roster file of this size or more is skipped.
 inline constexpr std::size_t kRosterLimit = 8192;
@@ -83,9 +87,10 @@ enum class GamePower {
     SaberThrow,
 };
 
-// The C library's number conversions as the game applies them (leading blanks skipped, trailing
-// text ignored, no number at all reads as 0).
+// The game's atoi: every byte up to a space (as a signed char, so every byte from 0x80 up too) is
+// skipped, then a sign and digits, wrapping at 32 bits; trailing text is ignored, no number reads as 0.
 int asInt(std::string_view text);
+// The C library's strtod, as the game applies it to its float values.
 double asFloat(std::string_view text);
 
 // The text up to the first NUL: all the game ever sees of a file.
@@ -139,6 +144,28 @@ std::optional<int> forceLevel(std::string_view forceinfo, GamePower power);
 std::optional<int> forceSide(std::string_view forceinfo);
 bool isSaid(std::string_view chatLine);
 
+// The name markers the game fills in a chat group's lines: %s (the player the event is about) and
+// %a (the second one).
+struct ChatMarkers {
+    bool s = false;
+    bool a = false;
+};
+ChatMarkers markersOf(std::string_view group);
+// Where a chat line holds a "%" the game does not fill with a name: it eats the byte after it and
+// leaves a stale one (or, at the line's end, runs on into the next lines). nullopt when none.
+std::optional<std::size_t> strayPercent(std::string_view line, std::string_view group);
+// The line's length once the game has filled in its markers, each name at its longest.
+std::size_t longestFilled(std::string_view line, std::string_view group);
+// Which line each pick of the game's line search says, for picks 1 to n of a group with n lines
+// (each line as the game holds it). nullopt: that pick reads past the end of the group.
+std::vector<std::optional<std::string>> pickedLines(const std::vector<std::string>& lines);
+// What the engine's say command makes of a line: its words as the console splits them ("//" ends
+// the line, "/* */" and double quotes go, control bytes and bytes from 0x80 up are blanks), joined
+// by one blank.
+std::string saidAs(std::string_view line);
+// The same line with its runs of blanks as one and none at its ends: what a player reads.
+std::string collapsedBlanks(std::string_view line);
+
 // The roster's tokenizer: splits at bytes <= space and at bytes >= 0x80, skips comments, and
 // takes a quoted token whole. `sameLine` stops at a line end before the token (returns "").
 class Tokens {
@@ -149,6 +176,8 @@ public:
     std::optional<std::string> next(bool sameLine = false);
 
 private:
+    // Past blanks and comments to the next token; false at the end. `newLine`: a line end was passed.
+    bool skipToToken(bool& newLine);
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -169,5 +198,17 @@ Roster readRoster(std::string_view bytes);
 
 // The path the game opens for a roster entry's personality value: one leading / or \ stripped.
 std::string personalityPath(std::string_view value);
+// The same path as the archive finds it: "\\" as "/", and without letter case (lower case here).
+std::string archivePath(std::string_view value);
+// The engine refuses to open a path holding "..", "::" or "q3key" (in any letter case). Returns the
+// refused piece as the path holds it, or nullopt.
+std::optional<std::string> refusedPathPiece(std::string_view path);
+
+// The length of the userinfo the game builds when it adds the bot of this entry, its end byte left
+// out, at its longest: a handicap set and the team "blue". The game's buffer holds 1023 and the end.
+std::size_t userinfoLength(const RosterEntry& entry);
+inline constexpr std::size_t kUserinfoMax = kInfoLimit - 1;
+// Anywhere in a roster file, this hides the bots after it from the game's menu.
+inline constexpr std::string_view kStopMark = "@STOPHERE";
 
 } // namespace vantrel::game

@@ -1,6 +1,7 @@
 #include "create_command.h"
 
 #include "bot_name.h"
+#include "character_names.h"
 #include "error_text.h"
 #include "game_check.h"
 #include "personality_file.h"
@@ -41,24 +42,24 @@ std::optional<Message> firstFailedCheck(const BotDefinition& d) {
 }
 
 // The name becomes a folder and two file names below the output root: it must stay one path
-// part, and control characters would break the files' lines too.
+// part, and control characters would break the files' lines too (DELETE breaks nothing).
 bool isSafeName(std::string_view name) {
     if (name == "." || name == "..") return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-    });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
 
-Message unwritable(std::string_view caption, std::string bad) {
-    if (bad.size() == 1) {
-        // A lone byte past ASCII is no UTF-8 character at all: show the byte.
-        static const char* hex = "0123456789ABCDEF";
-        const auto b = static_cast<unsigned char>(bad[0]);
-        bad = std::string("byte 0x") + hex[b >> 4] + hex[b & 15];
+Message unwritable(const Field& f, const std::string& bad) {
+    std::string where = "\"" + std::string(f.caption) + "\"";
+    const std::string_view text = *f.typed;
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        const std::size_t at = text.find(bad);
+        where +=
+            " line " + std::to_string(1 + std::count(text.begin(),
+                                                     text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
     }
-    return critical("\"" + std::string(caption) + "\" holds \"" + bad +
-                    "\", a character the game's files cannot hold (they are written in Windows-1252). "
-                    "Replace it and create the bot again.");
+    return critical(where + " holds " + shownCharacter(bad) +
+                    ", a character the game's files cannot hold. Replace it and create the bot again.");
 }
 
 // The bot as the files hold it: every text field in Windows-1252, each encoded once, so the
@@ -67,7 +68,7 @@ std::optional<Message> encodeForFiles(const BotDefinition& d, BotDefinition& wri
     written.force = d.force;
     for (const Field& f : writtenFields(d, written)) {
         std::string bad;
-        if (!toWindows1252(*f.typed, *f.written, &bad)) return unwritable(f.caption, std::move(bad));
+        if (!toWindows1252(*f.typed, *f.written, &bad)) return unwritable(f, bad);
     }
     return std::nullopt;
 }
@@ -572,9 +573,9 @@ bool FolderExists(FileSystem& files, const fs::path& path) {
     return there;
 }
 
-// In order: the name, the eleven checks, names the disk cannot take, the bot composed in the files'
-// code page and read back as the game reads it, then the disk. Every refusal comes before the first
-// file-system call.
+// In order: the name, the eleven checks, the force points the game charges, names the disk or the
+// game cannot take, the bot composed in the files' code page and read back as the game reads it,
+// then the disk. Every refusal comes before the first file-system call.
 CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     const auto refuse = [&](const Message& m) {
         ctx.messages.show(m);
@@ -584,11 +585,13 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
 
     BotDefinition& d = source.definition();
     if (auto m = firstFailedCheck(d)) return refuse(*m);
+    if (auto m = forceBudgetRefused(d.force.pointsLeft())) return refuse(*m);
     if (!isSafeName(d.botName))
         return refuse(
             critical("The bot name cannot be a folder name: it must not hold \"/\", \"\\\" or control "
                      "characters (such as TAB), and must not be \".\" or \"..\"."));
     if (auto why = systemNameProblem(d.botName)) return refuse(critical(*why));
+    if (auto m = botNameRefusedByGame(d.botName)) return refuse(*m);
 
     // Everything the files hold is composed before the disk is touched.
     CreateBuffers own;
@@ -596,7 +599,8 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     BotDefinition& written = buffers.written;
     if (auto m = encodeForFiles(d, written)) return refuse(*m);
     const auto contact = toWindows1252(ctx.contactAddress);
-    if (!contact) return refuse(critical("The contact address cannot be written in Windows-1252."));
+    if (!contact)
+        return refuse(critical("The contact address holds a character the game's files cannot hold."));
     // The game refuses a personality file by its size alone, its first rule: a file too large for it
     // is refused before a byte of it is composed.
     if (auto m = personalityFileRefused(written, personalityFileSize(written, *contact))) return refuse(*m);

@@ -1,5 +1,6 @@
 #include "game_check.h"
 
+#include "character_names.h"
 #include "game_reader.h"
 #include "personality_file.h"
 #include "windows1252.h"
@@ -7,10 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace vantrel {
@@ -18,19 +17,24 @@ namespace vantrel {
 namespace {
 
 namespace g = game;
+using K = FieldKind;
 
 constexpr std::string_view kChatMarker = "BEGIN_CHAT_GROUPS";
-constexpr std::string_view kAgain = " and create the bot again.";
-
-Message refusal(std::string text) {
-    return {std::move(text), Icon::Critical};
+// One character is one byte in the game's files, so their limits count characters.
+std::string chars(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " character" : " characters");
 }
 
-std::string bytes(std::size_t n) {
-    return std::to_string(n) + " bytes";
+// "<what happens>. <advice> and create the bot again.", with one "and" in the advice at most.
+Message refusal(const std::string& what, std::string_view advice) {
+    const bool hasAnd = advice.find(" and ") != std::string_view::npos;
+    return critical(what + ". " + std::string(advice) +
+                    (hasAnd ? ", then create the bot again." : " and create the bot again."));
 }
 
-// Bytes of the files as the window shows them, controls as blanks, cut when long.
+constexpr std::string_view kClearList = "Clear the list, add them again";
+
+// Text of the files as a message shows it: in quotes, controls as blanks, cut when long.
 std::string shown(std::string_view b) {
     constexpr std::size_t kMax = 40;
     std::string s(b.substr(0, kMax));
@@ -71,9 +75,22 @@ std::size_t lineAt(std::string_view text, std::size_t pos) {
     return line;
 }
 
+std::string quoted(std::string_view caption) {
+    return "\"" + std::string(caption) + "\"";
+}
+
+// A field, or one line of a multi-line one, as a message names it.
+struct Place {
+    FieldText field;
+    std::size_t line = 0; // from 1; 0: the whole field
+    std::string named() const {
+        return quoted(field.caption) + (line ? " line " + std::to_string(line) : std::string());
+    }
+    std::string_view text() const { return *field.text; }
+};
+
 // A brace that makes the game end a block somewhere else than where it was written: the first "}"
-// with no "{" before it, or else a "{" never closed. The block's content is `values` in order (the
-// files' own text in a block holds no brace).
+// with no "{" before it, or else a "{" never closed. The block's content is `values` in order.
 struct StrayBrace {
     std::size_t value; // index into the values
     std::size_t at;    // position in that value
@@ -85,501 +102,750 @@ std::optional<StrayBrace> strayBrace(const std::vector<std::string_view>& values
     std::optional<StrayBrace> open;
     for (std::size_t v = 0; v < values.size(); ++v)
         for (std::size_t i = 0; i < values[v].size(); ++i) {
-            if (values[v][i] == '{') {
-                if (depth == 0) open = StrayBrace{v, i, false};
-                ++depth;
-            } else if (values[v][i] == '}') {
-                if (depth == 0) return StrayBrace{v, i, true};
-                --depth;
-            }
+            const char c = values[v][i];
+            if (c == '{' && depth++ == 0) open = StrayBrace{v, i, false};
+            if (c == '}' && depth == 0) return StrayBrace{v, i, true};
+            if (c == '}') --depth;
         }
     return depth > 0 ? open : std::nullopt;
 }
 
 Message braceMessage(const std::string& where, const StrayBrace& b, std::string_view block,
-                     std::string_view lost) {
+                     std::string_view lost, std::string_view advice) {
     if (b.closes)
-        return refusal(where + " holds \"}\"; the game takes it for the end of " + std::string(block) +
-                       " and would " + std::string(lost) + ". Remove it (or pair it with a \"{\" before it)" +
-                       std::string(kAgain));
+        return refusal(where + " holds \"}\"; the game ends " + std::string(block) + " there and would " +
+                           std::string(lost),
+                       advice);
     return refusal(where + " holds a \"{\" that is never closed; the game would read " + std::string(block) +
-                   " on past its end, into the text after it. Remove it (or close it with a \"}\" after it)" +
-                   std::string(kAgain));
+                       " on past its end",
+                   advice);
 }
 
-Message blockNotFound(std::string_view what, std::string_view block, std::string_view then) {
-    return refusal("The game would not find the " + std::string(what) + " (the block " + std::string(block) +
-                   ") in the personality file" + std::string(then) + ". Check the bot's values" +
-                   std::string(kAgain));
+Message blockNotFound(std::string_view what, std::string_view then) {
+    return refusal("The game would not find the " + std::string(what) + " in the personality file" +
+                       std::string(then),
+                   "Check the bot's values");
 }
 
-// The key of each row of a table, in the table's order.
-template <class Table, class Row>
-std::vector<std::string_view> keysOf(const Table& table, std::string_view Row::*key) {
-    std::vector<std::string_view> keys;
-    for (const Row& row : table)
-        keys.push_back(row.*key);
-    return keys;
+// The game's chat group names and the window's captions share one table.
+std::string_view groupName(std::size_t i) {
+    return kChatGroups[i].name;
 }
 
-std::string_view chatAbilityCaption() {
-    for (const GeneralParameter& p : kGeneralParameters)
-        if (p.key == "chatability") return p.caption;
-    return "chatability";
-}
+// One rule of the game's reading with its message: nullopt when the bot passes it.
+class GameCheck;
+using Rule = std::optional<Message> (GameCheck::*)() const;
+using FieldRule = std::optional<Message> (GameCheck::*)(const Place&) const;
 
-std::string caption(const BotDefinition& w, const std::string& field) {
-    return "\"" + std::string(captionOf(w, field)) + "\"";
-}
-
-// The personality file's fields, in the order of the file.
-std::vector<const std::string*> personalityFields(const BotDefinition& w) {
-    const OtherOptions& o = w.other;
-    std::vector<const std::string*> f = {&w.botName,      &o.botNameCredit, &o.creatorName,
-                                         &o.creatorEmail, &o.creatorIcq,    &o.comment};
-    for (const auto& v : w.general)
-        f.push_back(&v);
-    for (const auto& v : w.weapons)
-        f.push_back(&v);
-    f.push_back(&o.attachmentList);
-    for (const auto& v : o.chat)
-        f.push_back(&v);
-    return f;
-}
-
-// A field, or one line of a multi-line field (lines count from 1), as a message names it; the text
-// is made only for a message.
-struct Place {
-    const std::string* field;
-    std::size_t line = 0;
-};
-
-// The checks of one bot, in the order of the fields in the two files.
 class GameCheck {
 public:
     GameCheck(const BotDefinition& w, std::string_view personality, std::string_view roster)
         : w_(w)
-        , o_(w.other)
+        , fields_(fieldsOf(w))
         , jkb_(personality)
-        , bot_(roster) {}
-
-    std::optional<Message> run() {
-        if (auto m = personality()) return m;
-        return rosterEntry();
+        , bot_(roster)
+        , p_(g::readPersonality(personality))
+        , r_(g::readRoster(roster)) {
+        chatOn_ = p_.generalFound && p_.generalInt("chatability") != 0;
+        // The chat section as written: the marker line, an empty line, then five lines per group.
+        writtenChatSection_ = kChatMarker.size() + 4;
+        for (std::size_t i = 0; i < kChatGroups.size(); ++i)
+            writtenChatSection_ += groupName(i).size() + w.other.chat[i].size() + 12;
+        if (writtenChatSection_ > jkb_.size() ||
+            !jkb_.substr(jkb_.size() - writtenChatSection_).starts_with(kChatMarker))
+            writtenChatSection_ = p_.chatSection; // not where it was meant to be: take the game's
     }
+
+    std::optional<Message> run() const;
 
 private:
-    std::string caption(const std::string& field) const { return vantrel::caption(w_, field); }
-    std::string where(const std::string& field, std::size_t line) const {
-        return caption(field) + " line " + std::to_string(line);
+    // The fields of one kind, in their order.
+    std::vector<Place> placesOf(std::initializer_list<K> kinds) const {
+        std::vector<Place> out;
+        for (const K kind : kinds)
+            for (const FieldText& f : fields_)
+                if (f.kind == kind) out.push_back({f});
+        return out;
     }
-    std::string named(const Place& p) const { return p.line ? where(*p.field, p.line) : caption(*p.field); }
-
-    const std::string& largest(std::initializer_list<const std::string*> fields) const {
-        const std::string* big = *fields.begin();
-        for (const std::string* f : fields)
-            if (f->size() > big->size()) big = f;
-        return *big;
-    }
-
-    std::optional<Message> oneLine(const std::string& v) const {
-        if (v.find_first_of("\r\n") == std::string::npos) return std::nullopt;
-        return refusal(caption(v) +
-                       " holds a line break; it is a one-line value, and the break would split its line of "
-                       "the file, so the game would not read it as typed. Remove the line break" +
-                       std::string(kAgain));
+    Place field(K kind, std::size_t index = 0) const {
+        for (const FieldText& f : fields_)
+            if (f.kind == kind && f.index == index) return {f};
+        static const std::string none; // every kind and index asked for is in the list
+        return {{{}, &none, kind, index}};
     }
 
-    std::optional<Message> nulByte(std::string_view text, const Place& place) const {
-        if (!has(text, std::string_view("\0", 1))) return std::nullopt;
-        return refusal(named(place) + " holds a NUL byte; the game stops reading the file there. Remove it" +
-                       std::string(kAgain));
+    template <std::size_t N>
+    std::optional<Message> firstOf(const Place& place, const std::array<FieldRule, N>& rules) const {
+        for (const FieldRule rule : rules)
+            if (auto m = (this->*rule)(place)) return m;
+        return std::nullopt;
+    }
+
+    // --- rules that apply to any field or line ------------------------------------------------------
+
+    std::optional<Message> nul(const Place& p) const {
+        if (!has(p.text(), std::string_view("\0", 1))) return std::nullopt;
+        return refusal(p.named() + " holds NULL (U+0000); the game stops reading the file there",
+                       "Remove it");
     }
 
     // A BEGIN_CHAT_GROUPS before the real one starts the chat section early; it matters when that
     // alone makes the section too long.
-    std::optional<Message> earlyChatMarker(std::string_view text, const Place& place) const {
-        if (!chatOn_ || !has(text, kChatMarker) || personality_.chatSection < g::kChatLimit ||
+    std::optional<Message> earlyChatMarker(const Place& p) const {
+        if (!chatOn_ || !has(p.text(), kChatMarker) || p_.chatSection < g::kChatLimit ||
             writtenChatSection_ >= g::kChatLimit)
             return std::nullopt;
-        return refusal(named(place) +
-                       " holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat section there, "
-                       "which makes it " +
-                       bytes(personality_.chatSection) + " long, and turns chat off for a chat section of " +
-                       std::to_string(g::kChatLimit) + " bytes or more. Remove it" + std::string(kAgain));
+        return refusal(p.named() +
+                           " holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat there, making it " +
+                           chars(p_.chatSection) + " long, and turns it off from " +
+                           std::to_string(g::kChatLimit) + " on",
+                       "Remove it");
     }
 
-    std::optional<Message> personality() {
-        if (auto m = personalityFileRefused(w_, jkb_.size())) return m;
-        personality_ = g::readPersonality(jkb_);
-        chatOn_ = personality_.generalFound && personality_.generalInt("chatability") != 0;
-        // The chat section as written: the marker line, an empty line, then five lines per group.
-        writtenChatSection_ = kChatMarker.size() + 4;
-        for (std::size_t i = 0; i < kChatGroups.size(); ++i)
-            writtenChatSection_ += kChatGroups[i].name.size() + o_.chat[i].size() + 12;
-        if (writtenChatSection_ > jkb_.size() ||
-            !jkb_.substr(jkb_.size() - writtenChatSection_).starts_with(kChatMarker))
-            writtenChatSection_ = personality_.chatSection; // not where it was meant to be: take the game's
+    // --- the credits at the top of the file -----------------------------------------------------------
 
-        for (const std::string* v : {&w_.botName, &o_.botNameCredit, &o_.creatorName, &o_.creatorEmail,
-                                     &o_.creatorIcq, &o_.comment}) {
-            if (auto m = oneLine(*v)) return m;
-            if (auto m = nulByte(*v, {v})) return m;
-            if (auto m = earlyChatMarker(*v, {v})) return m;
-        }
-        if (!personality_.generalFound) return blockNotFound("general parameters", "GeneralBotInfo", "");
-
-        const auto keys = keysOf(kGeneralParameters, &GeneralParameter::key);
-        if (auto m = keyBlock(w_.general, keys, personality_.general,
-                              "the general parameters' block (GeneralBotInfo)"))
-            return m;
-        const std::string force = forceString(w_.force);
-        if (personality_.forceinfo() != force + "\r")
-            return keyMisread(w_.general, keys.size(), "forceinfo", "the force powers",
-                              personality_.forceinfo());
-        if (auto m = blockSize(personality_.generalBlock, "GeneralBotInfo", "the general parameters"))
-            return m;
-
-        if (!personality_.weaponsFound)
-            return blockNotFound("weapon weights", "BotWeaponWeights", " and would use its own");
-        if (auto m = keyBlock(w_.weapons, keysOf(kWeaponWeights, &WeaponWeight::id), personality_.weapons,
-                              "the weapon weights' block (BotWeaponWeights)"))
-            return m;
-        if (auto m = blockSize(personality_.weaponsBlock, "BotWeaponWeights", "the weapon weights")) return m;
-
-        if (auto m = attachments()) return m;
-        return chat();
-    }
-
-    std::optional<Message> blockSize(const std::string& content, std::string_view block,
-                                     std::string_view what) const {
-        if (content.size() < g::kBlockBuffer) return std::nullopt;
-        return refusal(
-            "The block of " + std::string(what) + " (" + std::string(block) + ") would be " +
-            bytes(content.size()) + " long as the game reads it; the game copies a block into a buffer of " +
-            bytes(g::kBlockBuffer) + " and would write past it (a server may crash). Shorten its values" +
-            std::string(kAgain));
-    }
-
-    // General parameters or weapon weights: one key line per value, in this order.
-    template <std::size_t N>
-    std::optional<Message>
-    keyBlock(const std::array<std::string, N>& values, const std::vector<std::string_view>& keys,
-             const std::map<std::string, std::string, std::less<>>& read, std::string_view block) const {
-        const std::vector<std::string_view> views(values.begin(), values.end());
-        const auto stray = strayBrace(views);
-        for (std::size_t i = 0; i < N; ++i) {
-            const std::string& v = values[i];
-            if (auto m = oneLine(v)) return m;
-            if (auto m = nulByte(v, {&v})) return m;
-            if (has(v, "//"))
-                return refusal(
-                    caption(v) +
-                    " holds \"//\"; the game reads the rest of its line as a comment and would cut the "
-                    "value there. Remove the \"//\"" +
-                    std::string(kAgain));
-            if (stray && stray->value == i)
-                return braceMessage(caption(v), *stray, block,
-                                    "lose the rest of this value and every value after it");
-            const std::string_view value = afterBlanks(v);
-            if (value.size() + 1 >= g::kValueBuffer)
-                return refusal(caption(v) + " is " + bytes(value.size()) +
-                               " long; the game copies a value with its line's CR into a buffer of " +
-                               bytes(g::kValueBuffer) + ", so it may be at most " +
-                               bytes(g::kValueBuffer - 2) +
-                               ", or the game writes past the buffer (a server may crash). Shorten it" +
-                               std::string(kAgain));
-            if (auto m = earlyChatMarker(v, {&v})) return m;
-            const auto it = read.find(keys[i]);
-            if (it != read.end() && it->second.size() == value.size() + 1 && it->second.starts_with(value) &&
-                it->second.back() == '\r')
-                continue;
-            const std::optional<std::string> got =
-                it == read.end() ? std::nullopt : std::optional<std::string>(it->second);
-            return keyMisread(values, i, keys[i], caption(v), got);
+    // A credit is a comment to people, but a line of it that names a block, with "{" on the line
+    // after, is taken for that block.
+    std::optional<Message> fakeBlock(const Place& p) const {
+        for (const std::string_view block : {"GeneralBotInfo", "BotWeaponWeights", "EmotionalAttachments"}) {
+            const auto at = g::findBlockName(p.text(), block);
+            if (!at) continue;
+            const std::size_t line = lineAt(p.text(), *at);
+            return refusal(p.named() + " line " + std::to_string(line) + " holds \"" + std::string(block) +
+                               "\" followed by \"{\"; the game would take that for the bot's own block",
+                           "Change line " + std::to_string(line));
         }
         return std::nullopt;
     }
 
-    // The game read something else for key `key` (the value at `index`, or past the values): an earlier
-    // value holding the key would explain it.
-    template <std::size_t N>
-    Message keyMisread(const std::array<std::string, N>& values, std::size_t index, std::string_view key,
-                       const std::string& what, const std::optional<std::string>& got) const {
-        for (std::size_t j = 0; j < index && j < N; ++j)
-            if (g::findValue("\t" + values[j] + "\r", key))
-                return refusal(caption(values[j]) + " holds \"" + std::string(key) +
-                               "\", the game's name for " + what +
-                               "; the game would take what follows it there for " + what + ". Change " +
-                               caption(values[j]) + std::string(kAgain));
-        if (!got)
-            return refusal("The game would not find " + what +
-                           " in the personality file. Check the bot's values" + std::string(kAgain));
-        std::string_view v = *got;
-        if (v.ends_with('\r')) v.remove_suffix(1);
-        return refusal("The game would read " + what + " as " + shown(v) +
-                       " instead of what is typed. Change it" + std::string(kAgain));
+    std::optional<Message> header() const {
+        static constexpr std::array<FieldRule, 3> kRules = {&GameCheck::nul, &GameCheck::earlyChatMarker,
+                                                            &GameCheck::fakeBlock};
+        for (const Place& p : placesOf({K::BotName, K::Credit}))
+            if (auto m = firstOf(p, kRules)) return m;
+        return std::nullopt;
     }
 
-    std::optional<Message> attachments() const {
-        if (!personality_.attachmentsFound)
-            return refusal(
-                "The game would not find the emotional attachments (the block EmotionalAttachments) "
-                "in the personality file. Check the bot's values" +
-                std::string(kAgain));
-        const std::string& list = o_.attachmentList;
-        const auto stray = strayBrace({list});
-        const auto& read = personality_.attachments;
-        std::size_t entry = 0, from = 0, n = 0;
-        for (const std::string_view line : linesOf(list)) {
-            ++n;
+    // --- general parameters and weapon weights: one key line each -------------------------------------
+
+    std::optional<Message> generalFound() const {
+        if (p_.generalFound) return std::nullopt;
+        return blockNotFound("general parameters", "");
+    }
+    std::optional<Message> weaponsFound() const {
+        if (p_.weaponsFound) return std::nullopt;
+        return blockNotFound("weapon weights", " and would use its own");
+    }
+
+    std::string_view keyOf(const Place& p) const {
+        return p.field.kind == K::General ? kGeneralParameters[p.field.index].key
+                                          : kWeaponWeights[p.field.index].id;
+    }
+    const std::map<std::string, std::string, std::less<>>& readOf(const Place& p) const {
+        return p.field.kind == K::General ? p_.general : p_.weapons;
+    }
+    std::string_view blockOf(const Place& p) const {
+        return p.field.kind == K::General ? "the general parameters" : "the weapon weights";
+    }
+
+    std::optional<Message> lineBreak(const Place& p) const {
+        // A lone CR stays in the value as the game reads it, as does the line's own CR.
+        if (!has(p.text(), "\n")) return std::nullopt;
+        return refusal(p.named() + " holds a line break; it is a one-line value, and the game would read "
+                                   "only its first line",
+                       "Remove the line break");
+    }
+
+    std::optional<Message> comment(const Place& p) const {
+        if (!has(p.text(), "//")) return std::nullopt;
+        return refusal(p.named() + " holds \"//\"; the game reads the rest of its line as a comment and "
+                                   "would cut the value there",
+                       "Remove the \"//\"");
+    }
+
+    std::optional<Message> valueBrace(const Place& p) const {
+        std::vector<std::string_view> values;
+        for (const Place& q : placesOf({p.field.kind}))
+            values.push_back(q.text());
+        const auto stray = strayBrace(values);
+        if (!stray || stray->value != p.field.index) return std::nullopt;
+        return braceMessage(p.named(), *stray, blockOf(p), "lose the values from here on",
+                            stray->closes ? "Remove it (or pair it with a \"{\" before it)"
+                                          : "Remove it (or close it with a \"}\" after it)");
+    }
+
+    std::optional<Message> valueLength(const Place& p) const {
+        // The game keeps a value with its line's CR and an end in 1024 bytes.
+        constexpr std::size_t kMax = g::kValueBuffer - 2;
+        const std::size_t n = afterBlanks(p.text()).size();
+        if (n <= kMax) return std::nullopt;
+        return refusal(p.named() + " is " + chars(n) + " long; the game has room for " +
+                           std::to_string(kMax) + " and would write past its memory (a server may crash)",
+                       "Shorten it");
+    }
+
+    // The game read something else for this key: an earlier value holding the key would explain it.
+    std::optional<Message> valueReadBack(const Place& p) const {
+        const std::string_view value = afterBlanks(p.text());
+        const auto& read = readOf(p);
+        const auto it = read.find(keyOf(p));
+        if (it != read.end() && it->second.size() == value.size() + 1 && it->second.starts_with(value) &&
+            it->second.back() == '\r')
+            return std::nullopt;
+        return keyMisread(p, keyOf(p), quoted(p.field.caption),
+                          it == read.end() ? std::nullopt : std::optional<std::string>(it->second));
+    }
+
+    Message keyMisread(const Place& p, std::string_view key, const std::string& what,
+                       const std::optional<std::string>& got) const {
+        for (const Place& q : placesOf({p.field.kind})) {
+            if (q.field.index >= p.field.index) break;
+            if (g::findValue("\t" + std::string(q.text()) + "\r", key))
+                return refusal(q.named() + " holds \"" + std::string(key) + "\", the game's name for " +
+                                   what + "; the game would take what follows it there for " + what,
+                               "Change " + q.named());
+        }
+        if (!got) return refusal("The game would not find " + what + " in the personality file", "Change it");
+        std::string_view v = *got;
+        if (v.ends_with('\r')) v.remove_suffix(1);
+        return refusal("The game would read " + what + " as " + shown(v) + " instead of what is typed",
+                       "Change it");
+    }
+
+    std::optional<Message> keyValues(K kind) const {
+        static constexpr std::array<FieldRule, 7> kRules = {
+            &GameCheck::lineBreak,     &GameCheck::nul,         &GameCheck::comment,
+            &GameCheck::valueBrace,    &GameCheck::valueLength, &GameCheck::earlyChatMarker,
+            &GameCheck::valueReadBack,
+        };
+        for (const Place& p : placesOf({kind}))
+            if (auto m = firstOf(p, kRules)) return m;
+        return std::nullopt;
+    }
+    std::optional<Message> generalValues() const { return keyValues(K::General); }
+    std::optional<Message> weaponValues() const { return keyValues(K::Weapon); }
+
+    std::optional<Message> forceinfo() const {
+        if (p_.forceinfo() == forceString(w_.force) + "\r") return std::nullopt;
+        const Place last = field(K::General, kGeneralParameters.size() - 1);
+        Place past = last;
+        past.field.index = kGeneralParameters.size();
+        return keyMisread(past, "forceinfo", "the force powers", p_.forceinfo());
+    }
+
+    std::optional<Message> blockSize(const std::string& content, std::string_view what,
+                                     std::string_view advice = "Shorten them") const {
+        if (content.size() < g::kBlockBuffer) return std::nullopt;
+        return refusal("The " + std::string(what) + " would take " + chars(content.size()) +
+                           "; the game has room for " + std::to_string(g::kBlockBuffer - 1) +
+                           " and would write past its memory",
+                       advice);
+    }
+    std::optional<Message> generalSize() const { return blockSize(p_.generalBlock, "general parameters"); }
+    std::optional<Message> weaponsSize() const { return blockSize(p_.weaponsBlock, "weapon weights"); }
+    std::optional<Message> attachmentsSize() const {
+        return blockSize(p_.attachmentsBlock, "emotional attachments", kClearList);
+    }
+
+    // --- emotional attachments -------------------------------------------------------------------------
+
+    std::optional<Message> attachmentsFound() const {
+        if (p_.attachmentsFound) return std::nullopt;
+        return blockNotFound("emotional attachments", "");
+    }
+
+    // One entry of the list as the window shows it.
+    struct Entry {
+        Place place;
+        std::size_t at;    // where its line starts in the list
+        std::size_t entry; // how many entries come before it
+        std::string_view line, name, level;
+    };
+
+    std::vector<Entry> entries() const {
+        const Place list = field(K::Attachments);
+        std::vector<Entry> out;
+        std::size_t from = 0, n = 0;
+        for (const std::string_view line : linesOf(list.text())) {
             const std::size_t at = from;
             from += line.size() + 2;
+            ++n;
             if (line.empty()) continue; // the game skips it, as the list shows no entry there
-            const Place here{&list, n};
-            if (auto m = nulByte(line, here)) return m;
-            if (stray && stray->at >= at && stray->at < at + line.size())
-                return braceMessage(named(here), *stray,
-                                    "the emotional attachments' block (EmotionalAttachments)",
-                                    "lose the rest of the list");
             const std::size_t tab = line.find('\t');
-            const std::string_view name = line.substr(0, tab);
             const std::string_view level =
-                afterBlanks(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
-            if (name.empty())
-                return refusal(
-                    named(here) +
-                    " has no name; the game would take its level for the name and shift the entries "
-                    "after it. Clear the list and add the attachment again with a name" +
-                    std::string(kAgain));
-            if (entry == static_cast<std::size_t>(g::kMaxAttachments))
-                return refusal(named(here) + " is a fifth attachment; the game reads at most " +
-                               std::to_string(g::kMaxAttachments) + ". Remove it" + std::string(kAgain));
-            if (name.front() == ' ')
-                return refusal(
-                    named(here) +
-                    " starts with a blank; the game skips blanks before an attachment's name. Remove "
-                    "them" +
-                    std::string(kAgain));
-            if (has(line, "{"))
-                return refusal(named(here) +
-                               " holds \"{\"; the game ends an attachment's name or level there. Remove it" +
-                               std::string(kAgain));
-            for (const auto& [what, text, max] : {std::tuple{"name", name, g::kAttachmentNameMax},
-                                                  std::tuple{"level", level, g::kAttachmentLevelMax}})
-                if (text.size() > max)
-                    return refusal(
-                        named(here) + " has a " + what + " of " + bytes(text.size()) +
-                        "; the game copies it into a buffer of " + bytes(max + 1) + " (" +
-                        std::to_string(max) +
-                        " and its end) and would write past it (a server may crash). Shorten the " + what +
-                        " to " + bytes(max) + std::string(kAgain));
-            if (auto m = earlyChatMarker(line, here)) return m;
-            if (entry >= read.size())
-                return refusal("The game would not read " + named(here) + ". Change the list" +
-                               std::string(kAgain));
-            if (read[entry].name != name || read[entry].levelText != level)
-                return refusal("The game would read " + named(here) + " as the name " +
-                               shown(read[entry].name) + " with the level " + shown(read[entry].levelText) +
-                               " instead of what is typed. Change it" + std::string(kAgain));
-            ++entry;
+                tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+            out.push_back({{list.field, n}, at, out.size(), line, line.substr(0, tab), afterBlanks(level)});
         }
-        if (read.size() != entry)
-            return refusal("The game would read more emotional attachments than " + caption(list) +
-                           " holds. Change the list" + std::string(kAgain));
-        return blockSize(personality_.attachmentsBlock, "EmotionalAttachments", "the emotional attachments");
+        return out;
+    }
+
+    using EntryRule = std::optional<Message> (GameCheck::*)(const Entry&) const;
+
+    std::optional<Message> entryNul(const Entry& e) const {
+        if (!has(e.line, std::string_view("\0", 1))) return std::nullopt;
+        return refusal(e.place.named() + " holds NULL (U+0000); the game stops reading the file there",
+                       kClearList);
+    }
+    std::optional<Message> entryBrace(const Entry& e) const {
+        const auto stray = strayBrace({e.place.text()});
+        if (stray && stray->at >= e.at && stray->at < e.at + e.line.size())
+            return braceMessage(e.place.named(), *stray, "the list", "lose the rest", kClearList);
+        if (!has(e.line, "{")) return std::nullopt;
+        return refusal(e.place.named() + " holds \"{\"; the game ends an attachment's name or level there",
+                       kClearList);
+    }
+    std::optional<Message> entryName(const Entry& e) const {
+        if (!e.name.empty()) return std::nullopt;
+        return refusal(e.place.named() + " has no name; the game would take its level for the name and "
+                                         "shift the entries after it",
+                       kClearList);
+    }
+    std::optional<Message> fifthEntry(const Entry& e) const {
+        if (e.entry < static_cast<std::size_t>(g::kMaxAttachments)) return std::nullopt;
+        return refusal(e.place.named() + " is a fifth attachment; the game reads at most " +
+                           std::to_string(g::kMaxAttachments),
+                       kClearList);
+    }
+    std::optional<Message> leadingBlank(const Entry& e) const {
+        if (e.name.front() != ' ') return std::nullopt;
+        return refusal(e.place.named() + " starts with a blank; the game skips blanks before an "
+                                         "attachment's name",
+                       kClearList);
+    }
+    std::optional<Message> nameLength(const Entry& e) const {
+        if (e.name.size() <= g::kPlayerNameMax) return std::nullopt;
+        return refusal(e.place.named() + " has a name of " + chars(e.name.size()) + "; the game keeps " +
+                           std::to_string(g::kPlayerNameMax) + " of a player's name, so it never matches",
+                       kClearList);
+    }
+    std::optional<Message> blankLevel(const Entry& e) const {
+        if (!e.level.empty() || e.line.find('\t') == std::string_view::npos) return std::nullopt;
+        return refusal(e.place.named() + " has no level; the game would read past the list and take what "
+                                         "follows for attachments",
+                       kClearList);
+    }
+    std::optional<Message> levelLength(const Entry& e) const {
+        if (e.level.size() <= g::kAttachmentLevelMax) return std::nullopt;
+        return refusal(e.place.named() + " has a level of " + chars(e.level.size()) +
+                           "; the game has room for " + std::to_string(g::kAttachmentLevelMax) +
+                           " and would write past its memory",
+                       kClearList);
+    }
+    std::optional<Message> entryMarker(const Entry& e) const { return earlyChatMarker(e.place); }
+    std::optional<Message> entryReadBack(const Entry& e) const {
+        const auto& read = p_.attachments;
+        if (e.entry < read.size() && read[e.entry].name == e.name && read[e.entry].levelText == e.level)
+            return std::nullopt;
+        if (e.entry >= read.size()) return refusal("The game would not read " + e.place.named(), kClearList);
+        // The name runs to the first TAB; a second one cuts the level.
+        const std::size_t tab = e.line.find('\t');
+        if (tab != std::string_view::npos && e.line.find('\t', tab + 1) != std::string_view::npos)
+            return refusal(e.place.named() +
+                               " holds CHARACTER TABULATION (U+0009); the game ends the name or "
+                               "level there",
+                           kClearList);
+        return refusal("The game would read " + e.place.named() + " as the name " +
+                           shown(read[e.entry].name) + " with the level " + shown(read[e.entry].levelText) +
+                           " instead of what is typed",
+                       kClearList);
+    }
+
+    std::optional<Message> attachmentEntries() const {
+        static constexpr std::array<EntryRule, 10> kRules = {
+            &GameCheck::entryNul,      &GameCheck::entryBrace,   &GameCheck::entryName,
+            &GameCheck::fifthEntry,    &GameCheck::leadingBlank, &GameCheck::nameLength,
+            &GameCheck::blankLevel,    &GameCheck::levelLength,  &GameCheck::entryMarker,
+            &GameCheck::entryReadBack,
+        };
+        const auto all = entries();
+        for (const Entry& e : all)
+            for (const EntryRule rule : kRules)
+                if (auto m = (this->*rule)(e)) return m;
+        if (p_.attachments.size() == all.size()) return std::nullopt;
+        return refusal("The game would read more emotional attachments than " +
+                           field(K::Attachments).named() + " holds",
+                       kClearList);
+    }
+
+    // --- chat ------------------------------------------------------------------------------------------
+
+    std::optional<Message> chatSection() const {
+        if (!chatOn_ || p_.chatSection < g::kChatLimit) return std::nullopt;
+        const auto groups = placesOf({K::Chat});
+        const Place& big =
+            *std::max_element(groups.begin(), groups.end(), [](const Place& a, const Place& b) {
+                return a.text().size() < b.text().size();
+            });
+        const Place ability = field(K::General, 6);
+        return refusal("The chat would take " + chars(p_.chatSection) + "; the game turns it off from " +
+                           std::to_string(g::kChatLimit) + " on",
+                       "Shorten " + big.named() + " (" + chars(big.text().size()) + ") or set " +
+                           ability.named() + " to 0");
+    }
+
+    // One line of a chat group as the window shows it.
+    struct ChatLine {
+        Place place;
+        std::size_t group;
+        std::size_t at; // where it starts in the group's text
+        std::string_view line;
+        std::optional<StrayBrace> stray; // the group's, found once
+    };
+    using LineRule = std::optional<Message> (GameCheck::*)(const ChatLine&) const;
+
+    std::string changeLine(const ChatLine& l) const { return "Change line " + std::to_string(l.place.line); }
+
+    std::optional<Message> lineNul(const ChatLine& l) const {
+        if (!has(l.line, std::string_view("\0", 1))) return std::nullopt;
+        return refusal(l.place.named() + " holds NULL (U+0000); the game stops reading the file there",
+                       changeLine(l));
+    }
+    std::optional<Message> lineBrace(const ChatLine& l) const {
+        const auto& stray = l.stray;
+        if (!stray || stray->at < l.at || stray->at >= l.at + l.line.size()) return std::nullopt;
+        return braceMessage(l.place.named(), *stray, "the group", "never say the lines from here on",
+                            stray->closes ? "Remove it (or pair it with a \"{\" before it)"
+                                          : "Remove it (or close it with a \"}\" after it)");
+    }
+    std::optional<Message> lineDropped(const ChatLine& l) const {
+        const std::size_t at = l.line.find_first_of("\t\r\n");
+        if (at == std::string_view::npos) return std::nullopt;
+        const bool tab = l.line[at] == '\t';
+        return refusal(
+            l.place.named() + " holds " + shownFileCharacter(l.line[at]) +
+                (tab ? "; the game drops it from chat lines" : "; the game breaks or joins lines there"),
+            tab ? "Replace it with a blank" : "Remove it");
+    }
+    std::optional<Message> lineTooLong(const ChatLine& l) const {
+        if (l.line.size() <= g::kChatLineLimit) return std::nullopt;
+        return refusal(l.place.named() + " is " + chars(l.line.size()) +
+                           " long; the game never says a line longer than " + chars(g::kChatLineLimit),
+                       "Shorten it");
+    }
+    std::optional<Message> strayPercent(const ChatLine& l) const {
+        const auto at = g::strayPercent(l.line, groupName(l.group));
+        if (!at) return std::nullopt;
+        const g::ChatMarkers m = g::markersOf(groupName(l.group));
+        const std::string fills = m.a ? "only \"%s\" and \"%a\"" : m.s ? "only \"%s\"" : "no name";
+        if (*at + 1 >= l.line.size())
+            return refusal(l.place.named() +
+                               " ends with \"%\"; the game would run on into the lines after it",
+                           "Remove the \"%\"");
+        return refusal(l.place.named() + " holds \"" + fromWindows1252(l.line.substr(*at, 2)) +
+                           "\"; the game fills in " + fills + " here and would say a stray character instead",
+                       "Remove the \"%\"");
+    }
+    std::optional<Message> lineOverrun(const ChatLine& l) const {
+        constexpr std::size_t kMax = g::kChatBuffer - 1;
+        const std::size_t n = g::longestFilled(l.line, groupName(l.group));
+        if (n <= kMax) return std::nullopt;
+        if (n == l.line.size())
+            return refusal(l.place.named() + " is " + chars(n) + " long; the game has room for " +
+                               std::to_string(kMax) + " and would write past its memory",
+                           "Shorten it");
+        return refusal(l.place.named() + " can be " + chars(n) + " long with names of " +
+                           std::to_string(g::kPlayerNameMax) + " filled in; the game has room for " +
+                           std::to_string(kMax),
+                       "Shorten it");
+    }
+    // What the say command does to a line that makes it differ, for the message.
+    static std::string sayCause(std::string_view line) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            if (line.substr(i, 2) == "//") return "the game ends a chat line at \"//\"";
+            if (line.substr(i, 2) == "/*") return "the game drops \"/*\" up to \"*/\"";
+            if (line[i] == '"') return "the game drops double quotes";
+            if (b < 0x20 || b >= 0x80) return "the game says " + shownFileCharacter(line[i]) + " as a blank";
+        }
+        return "the game splits it into other words";
+    }
+    std::optional<Message> saidOtherwise(const ChatLine& l) const {
+        const std::string said = g::saidAs(l.line);
+        if (said == g::collapsedBlanks(l.line)) return std::nullopt;
+        return refusal(l.place.named() + " would be said as " + shown(said) + ": " + sayCause(l.line),
+                       changeLine(l));
+    }
+
+    // The lines the game's line search never says, which an empty line inside the text makes.
+    std::optional<Message> picking(std::size_t group) const {
+        const auto it = p_.chat.find(groupName(group));
+        if (it == p_.chat.end()) return std::nullopt;
+        const auto picked = g::pickedLines(it->second);
+        bool same = true;
+        for (std::size_t k = 0; k < picked.size(); ++k)
+            same = same && picked[k] == it->second[k];
+        if (same) return std::nullopt;
+        Place p = field(K::Chat, group);
+        const auto lines = linesOf(p.text());
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (lines[i].empty()) {
+                p.line = i + 1;
+                return refusal(p.named() +
+                                   " is empty; the game skips it when it picks a line to say and would "
+                                   "never say the last line",
+                               "Remove line " + std::to_string(p.line));
+            }
+        return refusal("The game would not say the lines of " + p.named() + " as typed", "Change them");
+    }
+
+    std::optional<Message> chatGroup(std::size_t group) const {
+        static constexpr std::array<LineRule, 7> kRules = {
+            &GameCheck::lineNul,       &GameCheck::lineBrace,    &GameCheck::lineDropped,
+            &GameCheck::lineTooLong,   &GameCheck::strayPercent, &GameCheck::lineOverrun,
+            &GameCheck::saidOtherwise,
+        };
+        const Place p = field(K::Chat, group);
+        const auto stray = strayBrace({p.text()});
+        std::size_t from = 0, n = 0;
+        for (const std::string_view line : linesOf(p.text())) {
+            const ChatLine l{{p.field, ++n}, group, from, line, stray};
+            from += line.size() + 2;
+            for (const LineRule rule : kRules)
+                if (auto m = (this->*rule)(l)) return m;
+        }
+        if (!sameLines(group)) return chatMisread(group);
+        return picking(group);
+    }
+
+    bool sameLines(std::size_t group) const {
+        const auto lines = linesOf(*field(K::Chat, group).field.text);
+        const auto it = p_.chat.find(groupName(group));
+        return it != p_.chat.end() && it->second.size() == lines.size() &&
+               std::equal(lines.begin(), lines.end(), it->second.begin());
     }
 
     std::optional<Message> chat() const {
         if (!chatOn_) return std::nullopt; // the game reads no chat for this bot
-        if (personality_.chatSection >= g::kChatLimit) {
-            const auto& c = o_.chat;
-            const std::string& big = *std::max_element(
-                c.begin(), c.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-            return refusal(
-                "The chat section of the personality file would be " + bytes(personality_.chatSection) +
-                " long; the game turns chat off for a bot whose chat section is " +
-                std::to_string(g::kChatLimit) + " bytes or more. Shorten the chat texts (the longest is " +
-                caption(big) + ", " + bytes(big.size()) + ") or set \"" + std::string(chatAbilityCaption()) +
-                "\" to 0" + std::string(kAgain));
-        }
-        for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
-            const std::string& text = o_.chat[i];
-            const auto stray = strayBrace({text});
-            std::size_t from = 0, n = 0;
-            const auto lines = linesOf(text);
-            for (const std::string_view line : lines) {
-                ++n;
-                const std::size_t at = from;
-                from += line.size() + 2;
-                const Place here{&text, n};
-                if (auto m = nulByte(line, here)) return m;
-                // The game's lines: an LF ends one, CR and TAB are dropped.
-                std::size_t said = 0;
-                for (std::size_t k = 0; k <= line.size(); ++k) {
-                    if (k == line.size() || line[k] == '\n') {
-                        if (said > g::kChatLineLimit)
-                            return refusal(named(here) + " is " + bytes(said) +
-                                           " long; the game never says a chat line longer than " +
-                                           bytes(g::kChatLineLimit) + ". Shorten it" + std::string(kAgain));
-                        said = 0;
-                    } else if (line[k] != '\r' && line[k] != '\t') {
-                        ++said;
-                    }
-                }
-                if (stray && stray->at >= at && stray->at < at + line.size())
-                    return braceMessage(named(here), *stray, "the chat group",
-                                        "never say this line or the lines after it");
-                if (has(line, "\t"))
-                    return refusal(named(here) +
-                                   " holds a TAB; the game drops TABs from chat lines and would say the "
-                                   "line without it. Replace it with a space" +
-                                   std::string(kAgain));
-                if (has(line, "\r") || has(line, "\n"))
-                    return refusal(named(here) +
-                                   " holds a lone CR or LF; the game would drop the CR or break the line "
-                                   "at the LF. Remove it" +
-                                   std::string(kAgain));
-            }
-            const auto it = personality_.chat.find(kChatGroups[i].name);
-            const bool same = it != personality_.chat.end() && it->second.size() == lines.size() &&
-                              std::equal(lines.begin(), lines.end(), it->second.begin());
-            if (!same) return chatMisread(i);
-        }
+        for (std::size_t i = 0; i < kChatGroups.size(); ++i)
+            if (auto m = chatGroup(i)) return m;
         return std::nullopt;
     }
 
     // Group `i` reads differently although its own lines are fine: a line before it that the game
     // takes for the start of that group would explain it.
     Message chatMisread(std::size_t i) const {
-        const std::string_view name = kChatGroups[i].name;
-        // The attachments count only when the chat section starts before them.
-        std::vector<const std::string*> before;
-        if (personality_.chatSection > writtenChatSection_) before.push_back(&o_.attachmentList);
+        const std::string_view name = groupName(i);
+        std::vector<Place> before;
+        // The credits and attachments count only when the chat section starts before them.
+        if (p_.chatSection > writtenChatSection_)
+            for (const Place& p : placesOf({K::Credit, K::Attachments}))
+                before.push_back(p);
         for (std::size_t j = 0; j < i; ++j)
-            before.push_back(&o_.chat[j]);
-        for (const std::string* text : before) {
+            before.push_back(field(K::Chat, j));
+        const Place group = field(K::Chat, i);
+        for (Place p : before) {
             // Each text follows "{" CR LF and is followed by CR LF "}".
-            if (const auto p = g::findBlockName("\n" + *text + "\r\n}", name)) {
-                const std::size_t line = lineAt(*text, *p - 1);
-                return refusal(
-                    where(*text, line) + " is \"" + std::string(name) +
-                    "\" with a \"{\" starting the next line; the game takes that for the start of the "
-                    "chat group of " +
-                    caption(o_.chat[i]) + " and would say the lines after it instead. Change line " +
-                    std::to_string(line) + std::string(kAgain));
+            if (const auto at = g::findBlockName("\n" + std::string(p.text()) + "\r\n}", name)) {
+                p.line = lineAt(p.text(), *at - 1);
+                return refusal(p.named() + " holds \"" + std::string(name) +
+                                   "\" followed by \"{\"; the game starts " + group.named() + " there",
+                               "Change line " + std::to_string(p.line));
             }
         }
-        return refusal("The game would not read the chat lines of " + caption(o_.chat[i]) +
-                       " as typed. Change them" + std::string(kAgain));
+        return refusal("The game would not read the chat lines of " + group.named() + " as typed",
+                       "Change them");
     }
 
-    std::optional<Message> rosterEntry() const {
-        const std::string& name = w_.botName;
-        if (name.size() + 4 > g::kBotFileNameMax)
-            return refusal(
-                caption(name) + " is " + bytes(name.size()) +
-                " long; the game reads the roster file's name \"scripts/<name>.bot\" into a buffer of "
-                "128 bytes, so a bot name may be at most " +
-                bytes(g::kBotFileNameMax - 4) +
-                ", or the game writes past the buffer (a server may crash). Shorten the name" +
-                std::string(kAgain));
-        const std::string& big = largest({&name, &o_.model, &o_.saberColourNumber, &o_.botPath});
-        if (bot_.size() >= g::kRosterLimit)
-            return refusal("The roster entry file would be " + bytes(bot_.size()) +
-                           " long; the game skips a .bot file of " + std::to_string(g::kRosterLimit) +
-                           " bytes or more, and the bot could not be added. Shorten " + caption(big) + " (" +
-                           bytes(big.size()) + ")" + std::string(kAgain));
-        struct Pair {
-            std::string_view key;
-            const std::string* value;
-            std::string_view lost;
-        };
-        const Pair pairs[] = {
-            {"name", &name, "the bot could not be added by its name"},
-            {"model", &o_.model, "the bot would wear the default model"},
-            {"color1", &o_.saberColourNumber, "the saber would get the default colour"},
-            {"personality", &o_.botPath, "the bot would have no personality"},
-        };
-        std::size_t info = 0;
-        for (const Pair& p : pairs)
-            info += 2 + p.key.size() + p.value->size();
-        if (info >= g::kInfoLimit)
-            return refusal(
-                "The roster entry would be " + bytes(info) +
-                " long as the game holds it (\"\\name\\...\\personality\\...\"); the game keeps at most " +
-                bytes(g::kInfoLimit - 1) + " and would drop the values that do not fit. Shorten " +
-                caption(big) + " (" + bytes(big.size()) + ")" + std::string(kAgain));
+    // --- the roster entry -------------------------------------------------------------------------------
 
-        const g::Roster r = g::readRoster(bot_);
-        const g::RosterEntry* entry = r.entries.empty() ? nullptr : &r.entries[0];
-        for (const Pair& p : pairs) {
-            const std::string& v = *p.value;
-            if (auto m = oneLine(v)) return m;
-            if (auto m = nulByte(v, {&v})) return m;
-            const std::size_t bad = v.find_first_of("\"\\;");
-            if (bad != std::string::npos)
-                return refusal(
-                    caption(v) + " holds " +
-                    (v[bad] == '"' ? std::string("a double quote") : "\"" + std::string(1, v[bad]) + "\"") +
-                    "; the game drops a roster value that holds a double quote, \";\" or \"\\\", so " +
-                    std::string(p.lost) + ". Remove it" + std::string(kAgain));
-            if (&v == &o_.model && v.size() > g::kModelMax)
-                return refusal(caption(v) + " is " + bytes(v.size()) + " long; the game keeps only " +
-                               bytes(g::kModelMax) +
-                               " of a model's name and would not find the model. Shorten it" +
-                               std::string(kAgain));
-            if (&v == &o_.botPath) {
-                if (v.size() > g::kPersonalityPathMax)
-                    return refusal(caption(v) + " is " + bytes(v.size()) + " long; the game keeps only " +
-                                   bytes(g::kPersonalityPathMax) +
-                                   " of it and would not find the personality file. Shorten it" +
-                                   std::string(kAgain));
-                for (const std::string_view refused : {"..", "::"})
-                    if (has(v, refused))
-                        return refusal(
-                            caption(v) + " holds \"" + std::string(refused) +
-                            "\"; the game refuses to open a path holding \"..\" or \"::\", so the bot "
-                            "would have no personality. Change it" +
-                            std::string(kAgain));
-            }
-            const auto got = entry ? entry->value(p.key) : std::nullopt;
-            if (got == v) continue;
-            if (!got)
-                return refusal("The game would not read " + caption(v) + " from the roster entry, so " +
-                               std::string(p.lost) + ". Change it" + std::string(kAgain));
-            return refusal(
-                "The game would read " + caption(v) + " as " + shown(*got) +
-                " instead of what is typed (it ends a value written without quotes at a blank or a "
-                "byte beyond ASCII). Change it" +
-                std::string(kAgain));
-        }
-        if (r.entries.size() != 1 || !entry->closed)
-            return refusal("The game would not read the roster entry as one whole entry. Change \"Model\", "
-                           "\"Sabre Color\" or \"Bot path\"" +
-                           std::string(kAgain));
+    std::optional<Message> rosterFileName() const {
+        const Place name = field(K::BotName);
+        constexpr std::size_t kMax = g::kBotFileNameMax - 4;
+        if (name.text().size() <= kMax) return std::nullopt;
+        return refusal(name.named() + " is " + chars(name.text().size()) + " long; the game has room for " +
+                           std::to_string(kMax) + " and would write past its memory (a server may crash)",
+                       "Shorten the name");
+    }
+
+    Place largestRosterValue() const {
+        Place big = field(K::BotName);
+        for (const Place& p : placesOf({K::Model, K::SaberColour, K::BotPath}))
+            if (p.text().size() > big.text().size()) big = p;
+        return big;
+    }
+
+    std::optional<Message> rosterFileSize() const {
+        if (bot_.size() < g::kRosterLimit) return std::nullopt;
+        const Place big = largestRosterValue();
+        return refusal("The roster entry file would be " + chars(bot_.size()) +
+                           " long; the game skips a .bot "
+                           "file of " +
+                           chars(g::kRosterLimit) + " or more",
+                       "Shorten " + big.named() + " (" + chars(big.text().size()) + ")");
+    }
+
+    std::optional<Message> stopMark() const {
+        for (const Place& p : placesOf({K::BotName, K::Model, K::SaberColour, K::BotPath}))
+            if (has(p.text(), g::kStopMark))
+                return refusal(p.named() + " holds \"@STOPHERE\"; the game's menu stops reading the roster "
+                                           "file there and would not list the bot",
+                               "Remove it");
         return std::nullopt;
     }
 
+    std::optional<Message> userinfo() const {
+        // Counted from the values as typed: the game drops the ones that do not fit before it gets there.
+        g::RosterEntry typed;
+        for (const RosterKey& k : kRosterKeys)
+            typed.info.emplace_back(k.key, field(k.kind).text());
+        const std::size_t n = g::userinfoLength(typed);
+        if (n <= g::kUserinfoMax) return std::nullopt;
+        return refusal("The bot's values would take " + chars(n) + " as the game adds it, " +
+                           std::to_string(g::kUserinfoMax) + " at most (it would lose the personality)",
+                       "Shorten " + largestRosterValue().named() + " (" +
+                           chars(largestRosterValue().text().size()) + ")");
+    }
+
+    // The roster key of a field and what the bot loses when the game drops it.
+    struct RosterKey {
+        K kind;
+        std::string_view key;
+        std::string_view lost;
+    };
+    static constexpr std::array<RosterKey, 4> kRosterKeys = {{
+        {K::BotName, "name", "the bot could not be added by its name"},
+        {K::Model, "model", "the bot would wear the default model"},
+        {K::SaberColour, "color1", "the saber would get the default colour"},
+        {K::BotPath, "personality", "the bot would have no personality"},
+    }};
+    static const RosterKey& rosterKey(K kind) {
+        return *std::find_if(kRosterKeys.begin(), kRosterKeys.end(),
+                             [&](const RosterKey& k) { return k.kind == kind; });
+    }
+
+    std::optional<Message> infoChar(const Place& p) const {
+        const std::size_t bad = p.text().find_first_of("\"\\;");
+        if (bad == std::string_view::npos) return std::nullopt;
+        const char c = p.text()[bad];
+        return refusal(p.named() + " holds " +
+                           (c == '"' ? std::string("a double quote") : "\"" + std::string(1, c) + "\"") +
+                           "; the game drops a roster value holding a double quote, \";\" or \"\\\", so " +
+                           std::string(rosterKey(p.field.kind).lost),
+                       "Remove it");
+    }
+    std::optional<Message> modelLength(const Place& p) const {
+        if (p.field.kind != K::Model || p.text().size() <= g::kModelMax) return std::nullopt;
+        return refusal(p.named() + " is " + chars(p.text().size()) + " long; the game keeps only " +
+                           chars(g::kModelMax) + " of a model's name and would not find the model",
+                       "Shorten it");
+    }
+    // The personality file the game opens must be the one Create writes.
+    std::optional<Message> botPath(const Place& p) const {
+        if (p.field.kind != K::BotPath) return std::nullopt;
+        const std::string file = "botfiles/" + std::string(field(K::BotName).text()) + ".jkb";
+        if (g::archivePath(p.text()) == g::archivePath(file)) return std::nullopt;
+        return refusal(p.named() + " does not name the bot's personality file, so the game would load "
+                                   "another one or none",
+                       "Type /" + fromWindows1252(file) + " into it");
+    }
+    std::optional<Message> rosterReadBack(const Place& p) const {
+        const std::string_view key = rosterKey(p.field.kind).key;
+        const auto got = r_.entries.empty() ? std::nullopt : r_.entries[0].value(key);
+        if (got == p.text()) return std::nullopt;
+        if (afterBlanks(p.text()).empty())
+            return refusal(p.named() + " holds only blanks; the game reads no value there, so " +
+                               std::string(rosterKey(p.field.kind).lost),
+                           "Type a value into it");
+        if (!got)
+            return refusal("The game would not read " + p.named() + " from the roster entry, so " +
+                               std::string(rosterKey(p.field.kind).lost),
+                           "Change it");
+        return refusal(
+            "The game would read " + p.named() + " as " + shown(*got) +
+                " (it ends a value without quotes at a blank or a letter beyond plain English ones)",
+            "Change it");
+    }
+
+    std::optional<Message> rosterValues() const {
+        static constexpr std::array<FieldRule, 5> kRules = {&GameCheck::nul, &GameCheck::infoChar,
+                                                            &GameCheck::modelLength, &GameCheck::botPath,
+                                                            &GameCheck::rosterReadBack};
+        for (const Place& p : placesOf({K::BotName, K::Model, K::SaberColour, K::BotPath}))
+            if (auto m = firstOf(p, kRules)) return m;
+        return std::nullopt;
+    }
+
+    std::optional<Message> rosterWhole() const {
+        if (r_.entries.size() == 1 && r_.entries[0].closed) return std::nullopt;
+        return refusal("The game would not read the roster entry as one whole entry",
+                       "Change \"Model\", \"Sabre Color\" or \"Bot path\"");
+    }
+
+    std::optional<Message> fileSize() const { return personalityFileRefused(w_, jkb_.size()); }
+
     const BotDefinition& w_;
-    const OtherOptions& o_;
+    std::vector<FieldText> fields_;
     std::string_view jkb_, bot_;
-    g::Personality personality_;
+    g::Personality p_;
+    g::Roster r_;
     bool chatOn_ = false;
     std::size_t writtenChatSection_ = 0;
+
+public:
+    // Every rule, in the order of what it reads in the two files.
+    static constexpr std::array<Rule, 19> kRules = {
+        &GameCheck::fileSize,          &GameCheck::header,
+        &GameCheck::generalFound,      &GameCheck::generalValues,
+        &GameCheck::forceinfo,         &GameCheck::generalSize,
+        &GameCheck::weaponsFound,      &GameCheck::weaponValues,
+        &GameCheck::weaponsSize,       &GameCheck::attachmentsFound,
+        &GameCheck::attachmentEntries, &GameCheck::attachmentsSize,
+        &GameCheck::chatSection,       &GameCheck::chat,
+        &GameCheck::rosterFileName,    &GameCheck::rosterFileSize,
+        &GameCheck::stopMark,          &GameCheck::userinfo,
+        &GameCheck::rosterValues,
+    };
 };
+
+std::optional<Message> GameCheck::run() const {
+    for (const Rule rule : kRules)
+        if (auto m = (this->*rule)()) return m;
+    return rosterWhole();
+}
 
 } // namespace
 
 std::optional<Message> personalityFileRefused(const BotDefinition& written, std::size_t personalitySize) {
     if (personalitySize < g::kPersonalityLimit) return std::nullopt;
-    const auto fields = personalityFields(written);
-    const std::string& big = **std::max_element(fields.begin(), fields.end(),
-                                                [](auto a, auto b) { return a->size() < b->size(); });
-    return refusal("The personality file would be " + bytes(personalitySize) +
-                   " long; the game refuses a personality file of " + std::to_string(g::kPersonalityLimit) +
-                   " bytes or more, and the bot would have no personality at all. Shorten " +
-                   caption(written, big) + " (" + bytes(big.size()) + ")" + std::string(kAgain));
+    std::optional<FieldText> big;
+    for (const FieldText& f : fieldsOf(written)) {
+        if (f.kind == K::BotPath || f.kind == K::SaberColour || f.kind == K::Model) continue;
+        if (!big || f.text->size() > big->text->size()) big = f;
+    }
+    return refusal("The personality file would take " + chars(personalitySize) + "; the game loads none of " +
+                       std::to_string(g::kPersonalityLimit) + " or more",
+                   "Shorten " + quoted(big->caption) + " (" + chars(big->text->size()) + ")");
+}
+
+std::optional<Message> botNameRefusedByGame(std::string_view name) {
+    const std::string n(name);
+    const auto bad = [&](const std::string& why, std::string_view advice = "Change the name") {
+        return refusal("\"Bot name\" " + why, advice);
+    };
+    if (const auto piece = g::refusedPathPiece(n))
+        return bad("holds \"" + *piece +
+                   "\"; the game refuses to open any file whose path holds \"..\", \"::\" "
+                   "or \"q3key\", and would never load the bot");
+    if (name.ends_with('.'))
+        return bad("ends with \".\"; the game would open scripts/" + n +
+                   ".bot and refuses any path holding \"..\", so it would never load the bot");
+    const auto beyond =
+        std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (beyond != name.end())
+        return bad("holds " + shownCharacter(name.substr(static_cast<std::size_t>(beyond - name.begin()))) +
+                       "; the game finds no personality in a .pk3 for a name beyond plain letters, nor adds "
+                       "it by its menu",
+                   "Change it");
+    return std::nullopt;
+}
+
+std::optional<Message> forceBudgetRefused(int pointsLeft) {
+    if (pointsLeft < 0 || pointsLeft > 1) return std::nullopt;
+    return refusal(
+        std::to_string(pointsLeft) + (pointsLeft == 1 ? " force point is" : " force points are") +
+            " left; the game also charges a point each for Saber Attack and Defence level 1: more than "
+            "servers give (75 at the default rank)",
+        "Keep 2 points left");
 }
 
 std::optional<Message> gameMisreads(const BotDefinition& written, std::string_view personality,

@@ -1,52 +1,58 @@
 #include "written_fields.h"
 
-#include <utility>
-
 namespace vantrel {
 
 namespace {
 
+template <class Text> struct Entry {
+    std::string_view caption;
+    Text* text;
+    FieldKind kind;
+    std::size_t index;
+};
+
 // The one list of fields and captions, for a const or a changeable definition.
-template <class Definition, class Text>
-std::vector<std::pair<std::string_view, Text*>> fieldsOf(Definition& d) {
+template <class Definition, class Text> std::vector<Entry<Text>> fieldList(Definition& d) {
     auto& o = d.other;
-    std::vector<std::pair<std::string_view, Text*>> f;
+    using K = FieldKind;
+    std::vector<Entry<Text>> f;
     f.reserve(64); // more than there are fields: the list is built without growing
-    f.emplace_back("Bot name", &d.botName);
+    f.push_back({"Bot name", &d.botName, K::BotName, 0});
     for (std::size_t i = 0; i < kGeneralParameters.size(); ++i)
-        f.emplace_back(kGeneralParameters[i].caption, &d.general[i]);
+        f.push_back({kGeneralParameters[i].caption, &d.general[i], K::General, i});
     for (std::size_t i = 0; i < kWeaponWeights.size(); ++i)
-        f.emplace_back(kWeaponWeights[i].caption, &d.weapons[i]);
-    f.insert(f.end(), {{"Bot path", &o.botPath},
-                       {"Sabre Color", &o.saberColourNumber},
-                       {"Model", &o.model},
-                       {"Name", &o.botNameCredit},
-                       {"Created by", &o.creatorName},
-                       {"E-mail", &o.creatorEmail},
-                       {"ICQ", &o.creatorIcq},
-                       {"About bot", &o.comment},
-                       {"Emotional attachment...", &o.attachmentList}});
+        f.push_back({kWeaponWeights[i].caption, &d.weapons[i], K::Weapon, i});
+    f.insert(f.end(), {{"Bot path", &o.botPath, K::BotPath, 0},
+                       {"Sabre Color", &o.saberColourNumber, K::SaberColour, 0},
+                       {"Model", &o.model, K::Model, 0},
+                       {"Name", &o.botNameCredit, K::Credit, 0},
+                       {"Created by", &o.creatorName, K::Credit, 1},
+                       {"E-mail", &o.creatorEmail, K::Credit, 2},
+                       {"ICQ", &o.creatorIcq, K::Credit, 3},
+                       {"About bot", &o.comment, K::Credit, 4},
+                       {"Emotional attachment...", &o.attachmentList, K::Attachments, 0}});
     for (std::size_t i = 0; i < kChatGroups.size(); ++i)
-        f.emplace_back(kChatGroups[i].caption, &o.chat[i]);
+        f.push_back({kChatGroups[i].caption, &o.chat[i], K::Chat, i});
     return f;
 }
 
 } // namespace
 
 std::vector<Field> writtenFields(const BotDefinition& d, BotDefinition& w) {
-    const auto typed = fieldsOf<const BotDefinition, const std::string>(d);
-    const auto written = fieldsOf<BotDefinition, std::string>(w);
+    const auto typed = fieldList<const BotDefinition, const std::string>(d);
+    const auto written = fieldList<BotDefinition, std::string>(w);
     std::vector<Field> f;
     f.reserve(typed.size());
     for (std::size_t i = 0; i < typed.size(); ++i)
-        f.push_back({typed[i].first, typed[i].second, written[i].second});
+        f.push_back({typed[i].caption, typed[i].text, written[i].text, typed[i].kind, typed[i].index});
     return f;
 }
 
-std::string_view captionOf(const BotDefinition& d, const std::string& field) {
-    for (const auto& [caption, text] : fieldsOf<const BotDefinition, const std::string>(d))
-        if (text == &field) return caption;
-    return {};
+std::vector<FieldText> fieldsOf(const BotDefinition& d) {
+    std::vector<FieldText> f;
+    for (const auto& e : fieldList<const BotDefinition, const std::string>(d))
+        f.push_back({e.caption, e.text, e.kind, e.index});
+    return f;
 }
 
 } // namespace vantrel

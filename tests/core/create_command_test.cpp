@@ -1,5 +1,7 @@
 #include "create_test_support.h"
 
+#include "game_reader.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -181,26 +183,87 @@ TEST_F(CreateChecks, UnwritableCharactersAreRefusedNamingTheField) {
     EXPECT_TRUE(fs::is_empty(root.path()));
 }
 
-TEST_F(CreateFixture, PointsOfExactlyZeroAndSpacesPass) {
+// Every usable neutral and saber power at its top level: one point left.
+BotDefinition onePointLeft() {
     auto d = kyleDefaults();
     for (auto p : {ForcePower::Jump, ForcePower::Push, ForcePower::Pull, ForcePower::Speed, ForcePower::View,
                    ForcePower::Attack, ForcePower::Defence, ForcePower::Throw})
         ChooseForceLevel(d.force, p, 3);
+    return d;
+}
+
+TEST_F(CreateFixture, PointsOfExactlyZeroPassTheChecksAndSpacesCount) {
+    auto d = onePointLeft();
     ChooseForceLevel(d.force, ForcePower::Absorb, 1);
     ASSERT_EQ(d.force.pointsText(), "0");
     d.other.saberColourNumber = " ";
     d.other.characterChoice = " ";
     d.general[0] = " ";
     d.weapons[0] = " ";
-    // The checks take the spaces as content; the game reads a blank roster value as no value at all.
+    // Check 6 and the empty-field checks pass; the game's own count of the points comes next.
     EXPECT_EQ(create(d), CreateResult::Refused);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text.rfind("The game would read \"Sabre Color\" as \"<NULL>\"", 0), 0u);
+    EXPECT_EQ(messages.shown[0].text.rfind("0 force points are left; ", 0), 0u) << messages.shown[0].text;
+    // With points to spare, the game reads a blank roster value as no value at all.
+    ResetForcePower(d.force, ForcePower::Absorb);
+    ChooseForceLevel(d.force, ForcePower::Push, 2);
+    ChooseForceLevel(d.force, ForcePower::Invisibility, 1);
+    ChooseForceLevel(d.force, ForcePower::Absorb, 1);
+    ASSERT_EQ(d.force.pointsText(), "2");
+    messages.shown.clear();
+    EXPECT_EQ(create(d), CreateResult::Refused);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind("\"Sabre Color\" holds only blanks;", 0), 0u);
     EXPECT_TRUE(fs::is_empty(root.path()));
     messages.shown.clear();
     d.other.saberColourNumber = "0";
     EXPECT_EQ(create(d), CreateResult::Created);
     EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+}
+
+// The game charges Saber Attack and Defence level 1 a point each, which the points box counts as
+// free: a bot needs 2 points left.
+TEST_F(CreateFixture, ForcePointsTheGameCharges) {
+    const auto withPointsLeft = [](int left) {
+        auto d = onePointLeft();
+        if (left == 0) ChooseForceLevel(d.force, ForcePower::Absorb, 1);
+        if (left == 2) {
+            ChooseForceLevel(d.force, ForcePower::Push, 2);
+            ChooseForceLevel(d.force, ForcePower::Invisibility, 1);
+            ChooseForceLevel(d.force, ForcePower::Absorb, 1);
+        }
+        EXPECT_EQ(d.force.pointsLeft(), left);
+        return d;
+    };
+    const struct {
+        int left;
+        std::string message; // empty: created
+    } rows[] = {
+        {2, ""},
+        {1, "1 force point is left; the game also charges a point each for Saber Attack and Defence level 1: "
+            "more than servers give (75 at the default rank). Keep 2 points left and create the bot again."},
+        {0,
+         "0 force points are left; the game also charges a point each for Saber Attack and Defence level 1: "
+         "more than servers give (75 at the default rank). Keep 2 points left and create the bot again."},
+    };
+    ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
+    const Snapshot before = snapshot(root.path());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.left);
+        messages.shown.clear();
+        const auto d = withPointsLeft(row.left);
+        if (row.message.empty()) {
+            EXPECT_EQ(create(d), CreateResult::Created);
+            EXPECT_EQ(game::forceLevel(*game::readPersonality(read("Kyle/botfiles/Kyle.jkb")).forceinfo(),
+                                       game::GamePower::Absorb),
+                      1);
+            ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
+            continue;
+        }
+        EXPECT_EQ(create(d), CreateResult::Refused);
+        EXPECT_EQ(messages.shown, (std::vector<Message>{{row.message, Icon::Critical}}));
+        EXPECT_EQ(snapshot(root.path()), before);
+    }
 }
 
 TEST_F(CreateFixture, OtherOptionsLoadWhenTheCommandFirstNeedsThem) {
@@ -323,12 +386,10 @@ TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
 }
 
 TEST_F(CreateFixture, NamesAreUsedAsTyped) {
-    for (const std::string name : {"Dark Jedi", " Kyle ", "...", "Zo\u00eb \u20ac"}) {
+    for (const std::string name : {"Dark Jedi", " Kyle ", "Ky.le", "Kyle\x7f"}) {
         SCOPED_TRACE(name);
         messages.shown.clear();
         BotDefinition d = BotDefinition::defaults(name);
-        // The game opens no path holding "..", so "..." needs a bot path of its own.
-        if (name == "...") d.other.botPath = "/botfiles/dots.jkb";
         // Windows drops a space or a dot at the end of a file name: there such a name is refused.
         if (kOnWindows && (name.back() == ' ' || name.back() == '.')) {
             EXPECT_EQ(create(d), CreateResult::Refused);
@@ -385,6 +446,45 @@ TEST(FolderExists, FoldersFilesAndLinksAlike) {
         EXPECT_FALSE(there);
     } else {
         EXPECT_THROW(FolderExists(files, tooLong), fs::filesystem_error);
+    }
+}
+
+// A character the files cannot hold is shown, or named when it shows as nothing, with its line in a
+// multi-line text.
+TEST_F(CreateFixture, CharactersTheFilesCannotHoldAreNamed) {
+    const struct {
+        const char* label;
+        std::function<void(BotDefinition&)> edit;
+        std::string message;
+    } rows[] = {
+        {"a letter", [](BotDefinition& d) { d.other.model = "Kyle\u0142"; },
+         "\"Model\" holds \"\u0142\", a character the game's files cannot hold. Replace it and create the "
+         "bot "
+         "again."},
+        {"an invisible one", [](BotDefinition& d) { d.other.creatorName = "Jan\u200b"; },
+         "\"Created by\" holds ZERO WIDTH SPACE (U+200B), a character the game's files cannot hold. Replace "
+         "it "
+         "and create the bot again."},
+        {"on the second line of a chat text",
+         [](BotDefinition& d) { d.other.chat[1] = "Got you!\r\nGG \u263a"; },
+         "\"Say when you killed...\" line 2 holds \"\u263a\", a character the game's files cannot hold. "
+         "Replace it and create the bot again."},
+        {"a combining mark", [](BotDefinition& d) { d.other.chat[0] = "Lucky\r\n\r\nshot\u0331"; },
+         "\"Say when you die...\" line 3 holds a combining mark (U+0331), a character the game's files "
+         "cannot "
+         "hold. Replace it and create the bot again."},
+        {"a combining accent", [](BotDefinition& d) { d.other.comment = "Cafe\u0301"; },
+         "\"About bot\" holds COMBINING ACUTE ACCENT (U+0301), a character the game's files cannot hold. "
+         "Replace it and create the bot again."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        messages.shown.clear();
+        BotDefinition d = kyleDefaults();
+        row.edit(d);
+        EXPECT_EQ(create(d), CreateResult::Refused);
+        EXPECT_EQ(messages.shown, (std::vector<Message>{{row.message, Icon::Critical}}));
+        EXPECT_TRUE(fs::is_empty(root.path()));
     }
 }
 

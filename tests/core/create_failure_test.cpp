@@ -279,9 +279,9 @@ TEST_F(CreateFailures, NameThatFitsAFolderButNoFile) {
         messages.shown.clear();
         EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Refused);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(
-            messages.shown[0].text.rfind("\"Bot name\" is " + std::to_string(length) + " bytes long;", 0),
-            0u);
+        EXPECT_EQ(messages.shown[0].text.rfind(
+                      "\"Bot name\" is " + std::to_string(length) + " characters long;", 0),
+                  0u);
         EXPECT_TRUE(fs::is_empty(root.path()));
     }
 }
@@ -291,7 +291,7 @@ TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
     EXPECT_EQ(create(BotDefinition::defaults(name)), CreateResult::Refused);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, Icon::Critical);
-    EXPECT_EQ(messages.shown[0].text.rfind("\"Bot name\" is 300 bytes long;", 0), 0u);
+    EXPECT_EQ(messages.shown[0].text.rfind("\"Bot name\" is 300 characters long;", 0), 0u);
     EXPECT_TRUE(fs::is_empty(root.path()));
     EXPECT_TRUE(files.calls.empty());
 }

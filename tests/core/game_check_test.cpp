@@ -75,6 +75,8 @@ struct Row {
 };
 
 const std::string kLine128 = runOf(128);
+// What three lines of the message box hold, in characters.
+constexpr std::size_t kMessageBudget = 180;
 
 // Windows file names cannot end in a dot: there that rule refuses such a name first.
 std::string onWindowsRefused(const std::string& elsewhere) {
@@ -83,16 +85,34 @@ std::string onWindowsRefused(const std::string& elsewhere) {
 
 std::vector<Row> rows() {
     const std::string again = " and create the bot again.";
+    const std::string clear = " Clear the list, add them again and create the bot again.";
+    const auto chat = [](std::size_t group, std::string text) {
+        return [=](BotDefinition& d) { d.other.chat[group] = text; };
+    };
+    const auto list = [](std::string text) {
+        return [=](BotDefinition& d) { d.other.attachmentList = text; };
+    };
+    const auto named = [](std::string name) {
+        return [=](BotDefinition& d) { d = BotDefinition::defaults(name); };
+    };
+    const auto path = [](std::string p) { return [=](BotDefinition& d) { d.other.botPath = p; }; };
+    const auto said = [](std::string_view group, std::vector<std::string> lines) {
+        return [=](const game::Personality& p, const game::Roster&) {
+            EXPECT_EQ(p.chat.at(std::string(group)), lines);
+        };
+    };
+    const std::string nameDots =
+        "\"Bot name\" holds \"..\"; the game refuses to open any file whose path holds \"..\", "
+        "\"::\" or \"q3key\", and would never load the bot. Change the name" +
+        again;
     return {
         // Whole personality file: refused by the game at 131072 bytes.
         {"personality file of 131071 bytes", personalityOf(131071), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.generalInt("reflex"), 700); }},
         {"personality file of 131072 bytes", personalityOf(131072),
-         "The personality file would be 131072 bytes long; the game refuses a personality file of 131072 "
-         "bytes "
-         "or more, and the bot would have no personality at all. Shorten \"About bot\" (129871 bytes)" +
+         "The personality file would take 131072 characters; the game loads none of 131072 or more. Shorten "
+         "\"About bot\" (129871 characters)" +
              again},
-
         // Chat section, from BEGIN_CHAT_GROUPS to the end: chat off at 8192 bytes, while chat is read.
         {"chat section of 8191 bytes", chatSectionOf(8191), "",
          [](const auto& p, const auto&) {
@@ -100,11 +120,8 @@ std::vector<Row> rows() {
              EXPECT_EQ(p.chatSection, 8191u);
          }},
         {"chat section of 8192 bytes", chatSectionOf(8192),
-         "The chat section of the personality file would be 8192 bytes long; the game turns chat off for a "
-         "bot "
-         "whose chat section is 8192 bytes or more. Shorten the chat texts (the longest is \"Order "
-         "accepted...\", "
-         "7641 bytes) or set \"Chat ability\" to 0" +
+         "The chat would take 8192 characters; the game turns it off from 8192 on. Shorten \"Order "
+         "accepted...\" (7641 characters) or set \"Chat ability\" to 0" +
              again},
         {"chat section of 8192 bytes, chat ability 0", chatSectionOf(8192, "0"), "",
          [](const auto& p, const auto&) { EXPECT_FALSE(p.chatRead); }},
@@ -117,29 +134,30 @@ std::vector<Row> rows() {
              chatSectionOf(8000)(d);
              d.other.comment = "BEGIN_CHAT_GROUPS";
          },
-         "\"About bot\" holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat section there, which makes "
-         "it "},
+         "\"About bot\" holds \"BEGIN_CHAT_GROUPS\"; the game starts the chat there, making it "},
 
-        // A chat line over 128 bytes is never said; CR and TAB do not count, but TAB is dropped.
-        {"chat line of 128 bytes", [](BotDefinition& d) { d.other.chat[3] = "Hi\r\n" + kLine128; }, "",
-         [](const auto& p, const auto&) {
-             EXPECT_EQ(p.chat.at("Hatred"), (std::vector<std::string>{"Hi", kLine128}));
-         }},
-        {"chat line of 129 bytes", [](BotDefinition& d) { d.other.chat[3] = "Hi\r\n" + runOf(129); },
-         "\"Hatred...\" line 2 is 129 bytes long; the game never says a chat line longer than 128 bytes. "
+        // A chat line's end byte must stay in the game's 128-byte buffer; over 128 it is never said.
+        {"chat line of 127 bytes", chat(3, "Hi\r\n" + runOf(127)), "", said("Hatred", {"Hi", runOf(127)})},
+        {"chat line of 128 bytes", chat(3, "Hi\r\n" + kLine128),
+         "\"Hatred...\" line 2 is 128 characters long; the game has room for 127 and would write past its "
+         "memory. Shorten it" +
+             again},
+        {"chat line of 129 bytes", chat(3, "Hi\r\n" + runOf(129)),
+         "\"Hatred...\" line 2 is 129 characters long; the game never says a line longer than 128 "
+         "characters. "
          "Shorten it" +
              again},
-        {"chat line of 141 bytes", [](BotDefinition& d) { d.other.chat[3] = "Hi\r\n" + runOf(141); },
-         "\"Hatred...\" line 2 is 141 bytes long; the game never says a chat line longer than 128 bytes. "
-         "Shorten it" +
+        {"chat line of 141 bytes", chat(3, "Hi\r\n" + runOf(141)),
+         "\"Hatred...\" line 2 is 141 characters long; the game never says a line longer than 128 "
+         "characters"},
+        {"chat line of 128 bytes and a TAB", chat(0, kLine128 + "\t"),
+         "\"Say when you die...\" line 1 holds CHARACTER TABULATION (U+0009); the game drops it from chat "
+         "lines. Replace it with a blank" +
              again},
-        {"chat line of 128 bytes and a TAB", [](BotDefinition& d) { d.other.chat[0] = kLine128 + "\t"; },
-         "\"Say when you die...\" line 1 holds a TAB; the game drops TABs from chat lines and would say the "
-         "line "
-         "without it. Replace it with a space" +
+        {"chat line with a lone LF", chat(0, "a\nb"),
+         "\"Say when you die...\" line 1 holds LINE FEED (U+000A); the game breaks or joins lines there. "
+         "Remove it" +
              again},
-        {"chat line with a lone LF", [](BotDefinition& d) { d.other.chat[0] = "a\nb"; },
-         "\"Say when you die...\" line 1 holds a lone CR or LF"},
         {"129-byte chat line with chat ability 0",
          [](BotDefinition& d) {
              d.general[6] = "0";
@@ -147,21 +165,83 @@ std::vector<Row> rows() {
          },
          ""},
 
+        // Markers: each %s or %a the group fills counts 35 bytes; any other "%" leaves a stale byte.
+        {"%s and 92 bytes in Hatred", chat(3, "%s" + runOf(92)), "", said("Hatred", {"%s" + runOf(92)})},
+        {"%s and 93 bytes in Hatred", chat(3, "%s" + runOf(93)),
+         "\"Hatred...\" line 1 can be 128 characters long with names of 35 filled in; the game has room for "
+         "127. Shorten it" +
+             again},
+        {"four %s", chat(0, "%s %s %s %s"), "\"Say when you die...\" line 1 can be 143 characters long"},
+        {"%s and %a in Beloved killed", chat(2, "%s, %a!"), "", said("BelovedKilled", {"%s, %a!"})},
+        {"%a outside Beloved killed", chat(0, "Not %a again"),
+         "\"Say when you die...\" line 1 holds \"%a\"; the game fills in only \"%s\" here and would say a "
+         "stray character instead. Remove the \"%\"" +
+             again},
+        {"%s in General greetings", chat(6, "Hi %s"),
+         "\"General greetings...\" line 1 holds \"%s\"; the game fills in no name here and would say a stray "
+         "character instead. Remove the \"%\"" +
+             again},
+        {"%s in Say when you killed", chat(1, "Got you, %s!"), "", said("Killed", {"Got you, %s!"})},
+        {"a percent before a blank", chat(1, "That was 50% luck"),
+         "\"Say when you killed...\" line 1 holds \"% \""},
+        {"a doubled percent", chat(1, "100%% sure"), "\"Say when you killed...\" line 1 holds \"% \""},
+        {"a percent at the end", chat(1, "Fine.\r\nI gave 100%"),
+         "\"Say when you killed...\" line 2 ends with \"%\"; the game would run on into the lines after it. "
+         "Remove the \"%\"" +
+             again},
+
+        // The say command's words.
+        {"a web address", chat(1, "Visit http://jk2files.com"),
+         "\"Say when you killed...\" line 1 would be said as \"Visit http:\": the game ends a chat line at "
+         "\"//\". Change line 1" +
+             again},
+        {"an accented letter", chat(0, "Lucky shot.\r\nCaf\u00e9 au lait"),
+         "\"Say when you die...\" line 2 would be said as \"Caf au lait\": the game says \"\u00e9\" as a "
+         "blank. "
+         "Change line 2" +
+             again},
+        {"an ellipsis", chat(0, "Wait\u2026 what?"),
+         "\"Say when you die...\" line 1 would be said as \"Wait what?\": "
+         "the game says \"\u2026\" as a blank"},
+        {"a no-break space", chat(0, "Hi\u00a0there"),
+         "\"Say when you die...\" line 1 would be said as \"Hi there\": the game says NO-BREAK SPACE "
+         "(U+00A0) as "
+         "a blank"},
+        {"a control character", chat(0, "Hi\x01there"),
+         "\"Say when you die...\" line 1 would be said as \"Hi there\": the game says START OF HEADING "
+         "(U+0001) "
+         "as a blank"},
+        {"a block comment", chat(0, "a /* b */ c"),
+         "\"Say when you die...\" line 1 would be said as \"a c\": the game drops \"/*\" up to \"*/\""},
+        {"double quotes", chat(0, "Say \"hi\""),
+         "\"Say when you die...\" line 1 would be said as \"Say hi\": the game drops double quotes"},
+        {"runs of blanks and blanks at the ends", chat(0, "  Lucky   shot.  "), "",
+         said("Died", {"  Lucky   shot.  "})},
+        {"a single slash and a star", chat(0, "1/2 * 3"), "", said("Died", {"1/2 * 3"})},
+
+        // Empty lines: the game's line search skips one inside a text.
+        {"an empty line inside", chat(1, "Now THAT is skill!\r\n\r\nLooks like I've still got it!"),
+         "\"Say when you killed...\" line 2 is empty; the game skips it when it picks a line to say and "
+         "would never say the last line. Remove line 2" +
+             again},
+        {"an empty first line", chat(1, "\r\nGot it!"), "", said("Killed", {"", "Got it!"})},
+        {"one empty line at the end", chat(1, "Got it!\r\n"), "", said("Killed", {"Got it!", ""})},
+        {"two empty lines at the end", chat(1, "Got it!\r\n\r\n"),
+         "\"Say when you killed...\" line 2 is empty"},
+
         // Braces in chat: only those that move where a group ends.
-        {"balanced braces in a chat line", [](BotDefinition& d) { d.other.chat[0] = "Ha :{ ha :}"; }, "",
+        {"balanced braces in a chat line", chat(0, "Ha :{ ha :}"), "",
          [](const auto& p, const auto&) {
              EXPECT_EQ(p.chat.at("Died"), std::vector<std::string>{"Ha :{ ha :}"});
              EXPECT_EQ(p.chat.at("Killed").size(), 2u);
          }},
-        {"closing brace in a chat line", [](BotDefinition& d) { d.other.chat[3] = "Ha ha :}"; },
-         "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the chat group and would never "
-         "say "
-         "this line or the lines after it. Remove it (or pair it with a \"{\" before it)" +
+        {"closing brace in a chat line", chat(3, "Ha ha :}"),
+         "\"Hatred...\" line 1 holds \"}\"; the game ends the group there and would never say the lines from "
+         "here on. Remove it (or pair it with a \"{\" before it)" +
              again},
-        {"opening brace in a chat line", [](BotDefinition& d) { d.other.chat[0] = "Fine.\r\nOh no :{"; },
-         "\"Say when you die...\" line 2 holds a \"{\" that is never closed; the game would read the chat "
-         "group "
-         "on past its end, into the text after it. Remove it (or close it with a \"}\" after it)" +
+        {"opening brace in a chat line", chat(0, "Fine.\r\nOh no :{"),
+         "\"Say when you die...\" line 2 holds a \"{\" that is never closed; the game would read the group "
+         "on past its end. Remove it (or close it with a \"}\" after it)" +
              again},
         {"braces in a chat with chat ability 0",
          [](BotDefinition& d) {
@@ -169,25 +249,33 @@ std::vector<Row> rows() {
              d.other.chat[3] = "Ha ha :}";
          },
          ""},
-        {"a chat line that reads as the next group's start",
-         [](BotDefinition& d) { d.other.chat[0] = "hi\r\nKilled\r\n{\r\nfake\r\n}"; },
-         "\"Say when you die...\" line 2 is \"Killed\" with a \"{\" starting the next line; the game takes "
-         "that for "
-         "the start of the chat group of \"Say when you killed...\" and would say the lines after it "
-         "instead. "
-         "Change line 2" +
+        {"a chat line that reads as the next group's start", chat(0, "hi\r\nKilled\r\n{\r\nfake\r\n}"),
+         "\"Say when you die...\" line 2 holds \"Killed\" followed by \"{\"; the game starts \"Say when you "
+         "killed...\" there. Change line 2" +
              again},
+        // Chat ability as the game's atoi reads it: a no-break space before the digit is skipped.
+        {"chat ability after a no-break space is read",
+         [](BotDefinition& d) {
+             d.general[6] = "\u00a01";
+             d.other.chat[1] = "Visit http://jk2files.com";
+         },
+         "\"Say when you killed...\" line 1 would be said as \"Visit http:\""},
+        {"chat ability 0 after a no-break space",
+         [](BotDefinition& d) {
+             d.general[6] = "\u00a00";
+             d.other.chat[1] = "Visit http://jk2files.com";
+         },
+         "", [](const auto& p, const auto&) { EXPECT_FALSE(p.chatRead); }},
 
         // General parameters and weights: braces, comments, keys, line breaks, the 1024-byte buffer.
         {"closing brace in a general parameter", [](BotDefinition& d) { d.general[0] = "700 }"; },
-         "\"Reflex\" holds \"}\"; the game takes it for the end of the general parameters' block "
-         "(GeneralBotInfo) and would lose the rest of this value and every value after it. Remove it (or "
-         "pair "
-         "it with a \"{\" before it)" +
+         "\"Reflex\" holds \"}\"; the game ends the general parameters there and would lose the values from "
+         "here on. Remove it (or pair it with a \"{\" before it)" +
              again},
         {"opening brace never closed in a weight", [](BotDefinition& d) { d.weapons[1] = "{18"; },
-         "\"Light saber\" holds a \"{\" that is never closed; the game would read the weapon weights' block "
-         "(BotWeaponWeights) on past its end"},
+         "\"Light saber\" holds a \"{\" that is never closed; the game would read the weapon weights on past "
+         "its "
+         "end"},
         {"balanced braces in a general parameter", [](BotDefinition& d) { d.general[0] = "{7}00"; }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("reflex"), "{7}00\r"); }},
         {"comment mark in a general parameter", [](BotDefinition& d) { d.general[2] = "0.01//fast"; },
@@ -210,160 +298,208 @@ std::vector<Row> rows() {
         {"blanks before a value", [](BotDefinition& d) { d.weapons[0] = " \t1"; }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.weapons.at("WP_STUN_BATON"), "1\r"); }},
         {"line break in a general parameter", [](BotDefinition& d) { d.general[0] = "7\r\n00"; },
-         "\"Reflex\" holds a line break; it is a one-line value, and the break would split its line of the "
-         "file, so the game would not read it as typed. Remove the line break" +
+         "\"Reflex\" holds a line break; it is a one-line value, and the game would read only its first "
+         "line. "
+         "Remove the line break" +
              again},
-        {"line break in a credit", [](BotDefinition& d) { d.other.creatorIcq = "12\n34"; },
-         "\"ICQ\" holds a line break"},
+        {"lone CR in a general parameter", [](BotDefinition& d) { d.general[0] = "7\r00"; }, "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("reflex"), "7\r00\r"); }},
+        {"lone CR in a weight", [](BotDefinition& d) { d.weapons[1] = "1\r8"; }, "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.weapons.at("WP_SABER"), "1\r8\r"); }},
+        {"line break in a credit", [](BotDefinition& d) { d.other.creatorIcq = "12\n34"; }, ""},
+        {"line breaks in the comment", [](BotDefinition& d) { d.other.comment = "Fast.\r\nMean."; }, ""},
+        {"a credit line that reads as a block",
+         [](BotDefinition& d) { d.other.comment = "x\r\nGeneralBotInfo\r\n{\r\n\treflex\t1\r\n}"; },
+         "\"About bot\" line 2 holds \"GeneralBotInfo\" followed by \"{\"; the game would take that for the "
+         "bot's own block. Change line 2" +
+             again},
+        {"a credit that starts the chat with a group of its own",
+         [](BotDefinition& d) { d.other.comment = "BEGIN_CHAT_GROUPS\r\nDied\r\n{\r\nHa!\r\n}"; },
+         "\"About bot\" line 2 holds \"Died\" followed by \"{\"; the game starts \"Say when you die...\" "
+         "there. Change line 2" +
+             again},
         {"general parameter of 1022 bytes", [](BotDefinition& d) { d.general[1] = runOf(1022, '3'); }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("accuracy"), runOf(1022, '3') + "\r"); }},
         {"general parameter of 1023 bytes", [](BotDefinition& d) { d.general[1] = runOf(1023, '3'); },
-         "\"Accuracy\" is 1023 bytes long; the game copies a value with its line's CR into a buffer of 1024 "
-         "bytes, so it may be at most 1022 bytes, or the game writes past the buffer (a server may crash). "
-         "Shorten it" +
+         "\"Accuracy\" is 1023 characters long; the game has room for 1022 and would write past its memory "
+         "(a server may crash). Shorten it" +
              again},
-
-        // Emotional attachments.
-        {"attachment without a name", [](BotDefinition& d) { d.other.attachmentList = "Jan\t1\r\n\t2\r\n"; },
+        // Emotional attachments: the list can only be cleared and filled again.
+        {"attachment without a name", list("Jan\t1\r\n\t2\r\n"),
          "\"Emotional attachment...\" line 2 has no name; the game would take its level for the name and "
-         "shift "
-         "the entries after it. Clear the list and add the attachment again with a name" +
-             again},
-        {"attachment name of 63 bytes",
-         [](BotDefinition& d) { d.other.attachmentList = runOf(63, 'n') + "\t2\r\n"; }, "",
+         "shift the entries after it." +
+             clear},
+        {"attachment name of 35 bytes", list(runOf(35, 'n') + "\t2\r\n"), "",
          [](const auto& p, const auto&) {
-             EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{runOf(63, 'n'), 2, "2"}}));
+             EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{runOf(35, 'n'), 2, "2"}}));
          }},
-        {"attachment name of 64 bytes",
-         [](BotDefinition& d) { d.other.attachmentList = runOf(64, 'n') + "\t2\r\n"; },
-         "\"Emotional attachment...\" line 1 has a name of 64 bytes; the game copies it into a buffer of 64 "
-         "bytes "
-         "(63 and its end) and would write past it (a server may crash). Shorten the name to 63 bytes" +
-             again},
-        {"attachment level of 15 bytes",
-         [](BotDefinition& d) { d.other.attachmentList = "Jan\t" + runOf(15, '1') + "\r\n"; }, "",
+        {"attachment name of 36 bytes", list(runOf(36, 'n') + "\t2\r\n"),
+         "\"Emotional attachment...\" line 1 has a name of 36 characters; the game keeps 35 of a player's "
+         "name, so it never matches." +
+             clear},
+        {"attachment name of 64 bytes", list(runOf(64, 'n') + "\t2\r\n"),
+         "\"Emotional attachment...\" line 1 has a name of 64 characters"},
+        {"attachment level of 15 bytes", list("Jan\t" + runOf(15, '1') + "\r\n"), "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).levelText, runOf(15, '1')); }},
-        {"attachment level of 16 bytes",
-         [](BotDefinition& d) { d.other.attachmentList = "Jan\t" + runOf(16, '1') + "\r\n"; },
-         "\"Emotional attachment...\" line 1 has a level of 16 bytes; the game copies it into a buffer of 16 "
-         "bytes (15 and its end)"},
-        {"closing brace in an attachment name",
-         [](BotDefinition& d) { d.other.attachmentList = "Jan\t1\r\nKy}le\t2\r\n"; },
-         "\"Emotional attachment...\" line 2 holds \"}\"; the game takes it for the end of the emotional "
-         "attachments' block (EmotionalAttachments) and would lose the rest of the list."},
-        {"leading space in an attachment name",
-         [](BotDefinition& d) { d.other.attachmentList = " Jan\t1\r\n"; },
+        {"attachment level of 16 bytes", list("Jan\t" + runOf(16, '1') + "\r\n"),
+         "\"Emotional attachment...\" line 1 has a level of 16 characters; the game has room for 15 and "
+         "would write past its memory." +
+             clear},
+        {"empty attachment level", list("Kyle\t2\r\nJan\t\r\n"),
+         "\"Emotional attachment...\" line 2 has no level; the game would read past the list and take what "
+         "follows for attachments." +
+             clear},
+        {"blank attachment level", list("Jan\t  \r\n"), "\"Emotional attachment...\" line 1 has no level"},
+        {"attachment level of one blank and a digit", list("Jan\t 1\r\n"), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).level, 1); }},
+        {"closing brace in an attachment name", list("Jan\t1\r\nKy}le\t2\r\n"),
+         "\"Emotional attachment...\" line 2 holds \"}\"; the game ends the list there and would lose the "
+         "rest." +
+             clear},
+        {"leading space in an attachment name", list(" Jan\t1\r\n"),
          "\"Emotional attachment...\" line 1 starts with a blank; the game skips blanks before an "
-         "attachment's "
-         "name. Remove them" +
-             again},
-        {"TAB in an attachment name", [](BotDefinition& d) { d.other.attachmentList = "Ja\tn\t1\r\n"; },
-         "The game would read \"Emotional attachment...\" line 1 as the name \"Ja\" with the level \"n\" "
-         "instead of "
-         "what is typed. Change it" +
-             again},
+         "attachment's name." +
+             clear},
+        {"TAB in an attachment name", list("Ja\tn\t1\r\n"),
+         "\"Emotional attachment...\" line 1 holds CHARACTER TABULATION (U+0009); the game ends the name or "
+         "level there." +
+             clear},
+        {"an entry with no TAB", list("Ky\r\nle\t2\r\n"),
+         "The game would read \"Emotional attachment...\" line 1 as the name \"Ky\" with the level \"le\" "
+         "instead of what is typed." +
+             clear},
         {"NUL in the model", [](BotDefinition& d) { d.other.model = std::string("Ky\0le", 5); },
-         "\"Model\" holds a NUL byte; the game stops reading the file there. Remove it" + again},
-        {"attachment name of 36 bytes, past the in-game name",
-         [](BotDefinition& d) { d.other.attachmentList = runOf(36, 'n') + "\t2\r\n"; }, ""},
+         "\"Model\" holds NULL (U+0000); the game stops reading the file there. Remove it" + again},
 
         // Block content ("{" CR LF, the list, CR LF) below the game's 65536-byte buffer.
-        {"attachments' block of 65535 bytes",
-         [](BotDefinition& d) { d.other.attachmentList = "Jan\t1" + crlfs(32763); }, "",
+        {"attachments' block of 65535 bytes", list("Jan\t1" + crlfs(32763)), "",
          [](const auto& p, const auto&) {
              EXPECT_EQ(p.attachmentsBlock.size(), 65535u);
              EXPECT_EQ(p.attachments, (std::vector<game::Attachment>{{"Jan", 1, "1"}}));
          }},
-        {"attachments' block of 65536 bytes",
-         [](BotDefinition& d) { d.other.attachmentList = "Jan\t12" + crlfs(32763); },
-         "The block of the emotional attachments (EmotionalAttachments) would be 65536 bytes long as the "
-         "game "
-         "reads it; the game copies a block into a buffer of 65536 bytes and would write past it (a server "
-         "may "
-         "crash). Shorten its values" +
-             again},
-
-        // The roster entry.
-        {"bot name of 115 bytes", [](BotDefinition& d) { d = BotDefinition::defaults(runOf(115, 'K')); }, "",
+        {"attachments' block of 65536 bytes", list("Jan\t12" + crlfs(32763)),
+         "The emotional attachments would take 65536 characters; the game has room for 65535 and would write "
+         "past its memory." +
+             clear},
+        // The bot name: the file names the game opens, and letters it can find in an archive.
+        {"bot name of 115 bytes", named(runOf(115, 'K')), "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), runOf(115, 'K')); }},
-        {"bot name of 116 bytes", [](BotDefinition& d) { d = BotDefinition::defaults(runOf(116, 'K')); },
-         "\"Bot name\" is 116 bytes long; the game reads the roster file's name \"scripts/<name>.bot\" into "
-         "a "
-         "buffer of 128 bytes, so a bot name may be at most 115 bytes, or the game writes past the buffer (a "
+        {"bot name of 116 bytes", named(runOf(116, 'K')),
+         "\"Bot name\" is 116 characters long; the game has room for 115 and would write past its memory (a "
          "server may crash). Shorten the name" +
              again},
         // The game shows only 35 bytes of a player's name, but finds the bot by its whole name.
-        {"bot name of 36 bytes", [](BotDefinition& d) { d = BotDefinition::defaults(runOf(36, 'K')); }, "",
+        {"bot name of 36 bytes", named(runOf(36, 'K')), "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), runOf(36, 'K')); }},
         {"placeholder name with its own bot path",
          [](BotDefinition& d) {
              d = BotDefinition::defaults("Bot name...");
              d.other.botPath = "/botfiles/placeholder.jkb";
          },
-         onWindowsRefused(""),
-         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), "Bot name..."); }},
-        {"placeholder name with the derived bot path",
-         [](BotDefinition& d) { d = BotDefinition::defaults("Bot name..."); },
-         onWindowsRefused("\"Bot path\" holds \"..\"; the game refuses to open a path holding \"..\" or "
-                          "\"::\", so the bot "
-                          "would "
-                          "have no personality. Change it" +
-                          again)},
-        {"semicolon in the name", [](BotDefinition& d) { d = BotDefinition::defaults("a;b"); },
-         "\"Bot name\" holds \";\"; the game drops a roster value that holds a double quote, \";\" or "
-         "\"\\\", so "
-         "the bot could not be added by its name. Remove it" +
+         onWindowsRefused(nameDots)},
+        {"placeholder name with the derived bot path", named("Bot name..."), onWindowsRefused(nameDots)},
+        {"two dots inside the name", named("Dr..Evil"), nameDots},
+        {"two colons in the name", named("a::b"),
+         kOnWindows ? "The bot name cannot be a file name on Windows: " : "\"Bot name\" holds \"::\""},
+        {"q3key in any case", named("MyQ3Keys"), "\"Bot name\" holds \"Q3Key\"; the game refuses to open"},
+        {"a dot at the end", named("Kyle."),
+         onWindowsRefused(
+             "\"Bot name\" ends with \".\"; the game would open scripts/Kyle..bot and refuses any "
+             "path holding \"..\", so it would never load the bot. Change the name" +
+             again)},
+        {"one dot inside", named("Ky.le"), "",
+         [](const auto&, const auto& r) {
+             EXPECT_EQ(r.entries.at(0).value("personality"), "/botfiles/Ky.le.jkb");
+         }},
+        {"a letter beyond ASCII", named("Kyl\u00e9"),
+         "\"Bot name\" holds \"\u00e9\"; the game finds no personality in a .pk3 for a name beyond plain "
+         "letters, "
+         "nor adds it by its menu. Change it" +
+             again},
+        {"an invisible character", named("Ky\u200ble"), "\"Bot name\" holds ZERO WIDTH SPACE (U+200B); "},
+        {"DEL in the name", named("Ky\x7fle"), "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), "Ky\x7fle"); }},
+
+        // The roster entry.
+        {"semicolon in the name", named("a;b"),
+         "\"Bot name\" holds \";\"; the game drops a roster value holding a double quote, \";\" or \"\\\", "
+         "so the "
+         "bot could not be added by its name. Remove it" +
              again},
         {"double quote in the model", [](BotDefinition& d) { d.other.model = "Ky\"le"; },
          "\"Model\" holds a double quote; the game drops a roster value"},
-        {"backslash in the bot path", [](BotDefinition& d) { d.other.botPath = "\\botfiles\\Kyle.jkb"; },
+        {"backslash in the bot path", path("\\botfiles\\Kyle.jkb"),
          "\"Bot path\" holds \"\\\"; the game drops a roster value"},
         {"model of 63 bytes", [](BotDefinition& d) { d.other.model = runOf(63, 'm'); }, "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("model"), runOf(63, 'm')); }},
         {"model of 64 bytes", [](BotDefinition& d) { d.other.model = runOf(64, 'm'); },
-         "\"Model\" is 64 bytes long; the game keeps only 63 bytes of a model's name and would not find the "
-         "model. Shorten it" +
+         "\"Model\" is 64 characters long; the game keeps only 63 characters of a model's name and would not "
+         "find the model. Shorten it" +
              again},
         {"model starting like a comment", [](BotDefinition& d) { d.other.model = "//Kyle"; }, "",
          [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("model"), "//Kyle"); }},
-        {"line break in the model", [](BotDefinition& d) { d.other.model = "Ky\r\nle"; },
-         "\"Model\" holds a line break"},
-        {"bot path of 143 bytes", pathOf(143), "",
-         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("personality")->size(), 143u); }},
-        {"bot path of 144 bytes", pathOf(144),
-         "\"Bot path\" is 144 bytes long; the game keeps only 143 bytes of it and would not find the "
-         "personality "
-         "file. Shorten it" +
+        {"line break in the model", [](BotDefinition& d) { d.other.model = "Ky\r\nle"; }, "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("model"), "Ky\r\nle"); }},
+        {"@STOPHERE in the model", [](BotDefinition& d) { d.other.model = "Kyle@STOPHERE"; },
+         "\"Model\" holds \"@STOPHERE\"; the game's menu stops reading the roster file there and would not "
+         "list "
+         "the bot. Remove it" +
              again},
-        {"bot path with \"::\"", [](BotDefinition& d) { d.other.botPath = "/botfiles::Kyle.jkb"; },
-         "\"Bot path\" holds \"::\""},
-        {"bot path with blanks", [](BotDefinition& d) { d.other.botPath = "/botfiles/Dark Jedi.jkb"; }, "",
+        {"@stophere in small letters", [](BotDefinition& d) { d.other.model = "Kyle@stophere"; }, ""},
+
+        // The bot path must name the personality file as the game opens it.
+        {"bot path without its slash", path("botfiles/Kyle.jkb"), "",
+         [](const auto&, const auto& r) {
+             EXPECT_EQ(r.entries.at(0).value("personality"), "botfiles/Kyle.jkb");
+         }},
+        {"bot path in other letter case", path("/BOTFILES/kyle.JKB"), ""},
+        {"bot path with two slashes", path("//botfiles/Kyle.jkb"),
+         "\"Bot path\" does not name the bot's personality file, so the game would load another one or none. "
+         "Type /botfiles/Kyle.jkb into it" +
+             again},
+        {"bot path with a typo", path("/botfile/Kyle.jkb"),
+         "\"Bot path\" does not name the bot's personality file"},
+        {"bot path with a blank at the end", path("/botfiles/Kyle.jkb "),
+         "\"Bot path\" does not name the bot's personality file"},
+        {"bot path of an earlier name",
+         [](BotDefinition& d) {
+             d.botName = "Jan";
+             d.other.botPath = "/botfiles/Kyle.jkb";
+         },
+         "\"Bot path\" does not name the bot's personality file, so the game would load another one or none. "
+         "Type /botfiles/Jan.jkb into it" +
+             again},
+        {"bot path with \"::\"", path("/botfiles::Kyle.jkb"),
+         "\"Bot path\" does not name the bot's personality file"},
+        {"bot path with blanks", named("Dark Jedi"), "",
          [](const auto&, const auto& r) {
              EXPECT_EQ(r.entries.at(0).value("personality"), "/botfiles/Dark Jedi.jkb");
          }},
         {"saber colour with a blank", [](BotDefinition& d) { d.other.saberColourNumber = "1 2"; },
-         "The game would read \"Sabre Color\" as \"1\" instead of what is typed"},
-        // "\name\Kyle\model\Kyle\color1\" + colour + "\personality\/botfiles/Kyle.jkb": 60 bytes besides it.
-        {"roster entry of 1023 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(963, '4'); },
-         "", [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("color1"), runOf(963, '4')); }},
-        {"roster entry of 1024 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(964, '4'); },
-         "The roster entry would be 1024 bytes long as the game holds it "
-         "(\"\\name\\...\\personality\\...\"); the "
-         "game keeps at most 1023 bytes and would drop the values that do not fit. Shorten \"Sabre Color\" "
-         "(964 "
-         "bytes)" +
+         "The game would read \"Sabre Color\" as \"1\" (it ends a value without quotes at a blank"},
+        {"saber colour of blanks", [](BotDefinition& d) { d.other.saberColourNumber = "  "; },
+         "\"Sabre Color\" holds only blanks; the game reads no value there, so the saber would get the "
+         "default "
+         "colour. Type a value into it" +
+             again},
+
+        // The userinfo the game builds to add the bot: 148 bytes besides the colour for Kyle.
+        {"userinfo of 1023 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(875, '4'); }, "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("color1"), runOf(875, '4')); }},
+        {"userinfo of 1024 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(876, '4'); },
+         "The bot's values would take 1024 characters as the game adds it, 1023 at most (it would lose the "
+         "personality). Shorten \"Sabre Color\" (876 characters)" +
              again},
         // No bot within the entry's limit comes near 8192 bytes of roster file: 109 bytes besides the colour.
         {"roster file of 8192 bytes",
          [](BotDefinition& d) { d.other.saberColourNumber = runOf(8192 - 109, '4'); },
-         "The roster entry file would be 8192 bytes long; the game skips a .bot file of 8192 bytes or more, "
-         "and "
-         "the bot could not be added. Shorten \"Sabre Color\" (8083 bytes)" +
+         "The roster entry file would be 8192 characters long; the game skips a .bot file of 8192 characters "
+         "or "
+         "more. Shorten \"Sabre Color\" (8083 characters)" +
              again},
-
         {"roster file of 8191 bytes",
          [](BotDefinition& d) { d.other.saberColourNumber = runOf(8191 - 109, '4'); },
-         "The roster entry would be 8142 bytes long as the game holds it"},
+         "The bot's values would take 8230 characters"},
 
         // The first problem in the order of the fields in the files.
         {"two problems: the earlier field is named",
@@ -377,7 +513,7 @@ std::vector<Row> rows() {
              d.other.model = "a;b";
              d.other.chat[8] = runOf(200);
          },
-         "\"Order accepted...\" line 1 is 200 bytes long"},
+         "\"Order accepted...\" line 1 is 200 characters long"},
     };
 }
 
@@ -413,6 +549,10 @@ TEST_F(GameCheck, EachRuleAtItsBoundary) {
         }
         EXPECT_EQ(result, CreateResult::Refused);
         EXPECT_EQ(m.icon, Icon::Critical);
+        // In the players' words, and short enough for three lines of the message box.
+        for (const char* word : {"byte", "buffer", " CR", "LF ", "1252", "<NULL>"})
+            EXPECT_EQ(m.text.find(word), std::string::npos) << m.text;
+        EXPECT_LE(m.text.size(), kMessageBudget) << m.text;
         if (row.refusal.ends_with("create the bot again."))
             EXPECT_EQ(m.text, row.refusal);
         else

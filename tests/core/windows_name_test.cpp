@@ -36,12 +36,14 @@ std::vector<NameCase> nameCases() {
         for (const auto& form : {d, lower, mixed, d + ".jkb", lower + ".txt.bak", d + "  .bot"})
             rows.push_back({form, Why::Device});
     }
+    // Beyond ASCII the game finds no personality in an archive: refused everywhere.
     for (const char* superscript : {"COM\u00B9", "com\u00B2", "LPT\u00B3.jkb"})
-        rows.push_back({superscript, Why::Device});
+        rows.push_back({superscript, Why::Device, true});
     // Near misses are ordinary names.
     for (const char* name : {"COM0", "LPT0", "COM10", "LPT", "CONSOLE", "Con1", "NULL", "AUXILIARY", "xCON",
-                             "CON_", "PRN-Kyle", ".CON", "COM\u00B9x"})
+                             "CON_", "PRN-Kyle", ".CON"})
         rows.push_back({name, Why::None});
+    rows.push_back({"COM\u00B9x", Why::None, true});
     for (char c : std::string("<>:\"|?*")) {
         rows.push_back({std::string("Ky") + c + "le", Why::Character, c == '"'});
         rows.push_back({std::string(1, c), Why::Character, c == '"'});
@@ -49,14 +51,14 @@ std::vector<NameCase> nameCases() {
     // A drive letter would take the files to that drive's current folder.
     for (const char* name : {"Z:Kyle", "C:", "Kyle:stream"})
         rows.push_back({name, Why::Character});
-    rows.push_back({"c:..", Why::Character, true}); // a bot path holding ".."
+    rows.push_back({"c:..", Why::Character, true}); // holds ".."
     for (const char* name : {"Kyle ", "Kyle. ", " "})
         rows.push_back({name, Why::End});
-    for (const char* name : {"Kyle.", "...", "Kyle .jkb."}) // ".." in the bot path
+    for (const char* name : {"Kyle.", "...", "Kyle .jkb."}) // ".." in scripts/<name>.bot
         rows.push_back({name, Why::End, true});
-    for (const char* name :
-         {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Zo\u00eb \u20ac", "Kyle!#$%&'()+,=@[]^`{}~"})
+    for (const char* name : {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Kyle!#$%&'()+,=@[]^`{}~"})
         rows.push_back({name, Why::None});
+    rows.push_back({"Zo\u00eb \u20ac", Why::None, true});
     // UNC-like names hold a separator, which every system refuses already.
     for (const char* name : {"\\\\server\\share", "//server/share", "\\\\?\\C:\\Kyle", "\\Kyle"})
         rows.push_back({name, Why::SharedRule});

@@ -123,7 +123,11 @@ TEST(Personality, AttachmentEntries) {
          "a\t1\r\nb\t1\r\nc\t1\r\nd\t1\r\ne\t1\r\n",
          {{"a", 1, "1"}, {"b", 1, "1"}, {"c", 1, "1"}, {"d", 1, "1"}}},
         // An entry with an empty name loses its place: the level is read as a name.
-        {"empty name", "\t2\r\nJan\t1\r\n", {{"2", 0, "Jan"}, {"1", 0, ""}}},
+        // The last level is read past the block's end: its "}".
+        {"empty name", "\t2\r\nJan\t1\r\n", {{"2", 0, "Jan"}, {"1", 0, "}"}}},
+        // A missing level reads on past the block into the text after it.
+        {"empty level", "Jan\t\r\n", {{"Jan", 0, "}"}}},
+        {"blank level", "Kyle\t2\r\nJan\t \r\n", {{"Kyle", 2, "2"}, {"Jan", 0, "}"}}},
         {"empty", "\r\n", {}},
         // Blanks and "{" before a word are skipped; "{", TAB, CR and LF end one.
         {"leading blanks skipped", "  Jan\t 3\r\n", {{"Jan", 3, "3"}}},
@@ -136,6 +140,172 @@ TEST(Personality, AttachmentEntries) {
         EXPECT_TRUE(p.attachmentsFound) << row.label;
         EXPECT_EQ(p.attachments, row.read) << row.label;
     }
+}
+
+TEST(Personality, MissingLevelReadsTheNextBlocks) {
+    const Personality p = readPersonality(
+        handMade({"chatability\t0"},
+                 "EmotionalAttachments\r\n{\r\nJan\t\r\n}\r\n\r\nBEGIN_CHAT_GROUPS\r\n\r\nDied\r\n"));
+    EXPECT_EQ(p.attachments, (std::vector<Attachment>{{"Jan", 0, "}"}, {"BEGIN_CHAT_GROUPS", 0, "Died"}}));
+}
+
+TEST(Numbers, AsTheGamesAtoi) {
+    const struct {
+        std::string text;
+        int value;
+    } rows[] = {
+        {"700", 700},
+        {"  42x", 42},
+        {"\t-12", -12},
+        {"+5", 5},
+        {"", 0},
+        {"fast", 0},
+        {"\xA0"
+         "1",
+         1}, // a no-break space is a byte below a blank as a signed char
+        {"\xE9\x01"
+         "7",
+         7},
+        {"- 1", 0},
+        {std::string("\0"
+                     "5",
+                     2),
+         0},
+        {"2147483647", 2147483647},
+        {"2147483648", -2147483647 - 1}, // wraps at 32 bits
+        {"4294967297", 1},
+        {"-4294967295", 1},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(asInt(row.text), row.value) << row.text;
+}
+
+TEST(Chat, SayTokenizer) {
+    const struct {
+        std::string line, said;
+    } rows[] = {
+        {"Lucky shot.", "Lucky shot."},
+        {"  Lucky   shot.  ", "Lucky shot."},
+        {"Visit http://jk2files.com", "Visit http:"},
+        {"// all of it", ""},
+        {"a/b", "a/b"},
+        {"a /* b */ c", "a c"},
+        {"a/*b*/c", "a c"},
+        {"a /* never closed", "a"},
+        {"say \"hi there\" now", "say hi there now"},
+        {"\"// kept\"", "// kept"},
+        {"\"open", "open"},
+        {"a\"b\"c", "a b c"},
+        {"Caf\xE9 au lait", "Caf au lait"},
+        {"\xA1Hasta ma\xF1"
+         "ana!",
+         "Hasta ma ana!"},
+        {"Wait\x85 what?", "Wait what?"},
+        {"That\x92s gotta hurt", "That s gotta hurt"},
+        {"Only 5\x80 a shot", "Only 5 a shot"},
+        {"a\x01"
+         "b\x1F"
+         "c",
+         "a b c"},
+        {"a\x7F"
+         "b",
+         "a\x7F"
+         "b"},
+        {"%s! NO!", "%s! NO!"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(saidAs(row.line), row.said) << row.line;
+    EXPECT_EQ(collapsedBlanks("  Lucky   shot.  "), "Lucky shot.");
+    EXPECT_EQ(collapsedBlanks("   "), "");
+}
+
+TEST(Chat, LinePickingSkipsAnEmptyLineInside) {
+    using Picked = std::vector<std::optional<std::string>>;
+    const struct {
+        const char* label;
+        Lines lines;
+        Picked picked;
+    } rows[] = {
+        {"plain", {"a", "b", "c"}, {"a", "b", "c"}},
+        {"one line", {"a"}, {"a"}},
+        {"empty first line", {"", "a", "b"}, {"", "a", "b"}},
+        {"empty last line", {"a", "b", ""}, {"a", "b", ""}},
+        // The last line is never said, and picking it reads past the group.
+        {"empty line inside", {"a", "", "b"}, {"a", "", std::nullopt}},
+        {"two empty lines at the end", {"a", "", ""}, {"a", "", std::nullopt}},
+        {"two empty lines at the start", {"", "", "a"}, {"", "", std::nullopt}},
+        // After an empty line the search is one line behind: "c" is said for the fourth pick.
+        {"empty line, then two", {"a", "", "b", "c"}, {"a", "", "c", std::nullopt}},
+        {"no lines", {}, {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(pickedLines(row.lines), row.picked) << row.label;
+}
+
+TEST(Chat, MarkersPerGroup) {
+    const struct {
+        std::string_view group;
+        bool s, a;
+    } groups[] = {
+        {"Died", true, false},
+        {"Killed", true, false},
+        {"BelovedKilled", true, true},
+        {"Hatred", true, false},
+        {"KilledHatedOne", true, false},
+        {"KilledOnPurposeByLove", true, false},
+        {"GeneralGreetings", false, false},
+        {"ResponseGreetings", true, false},
+        {"OrderAccepted", true, false},
+    };
+    for (const auto& g : groups) {
+        EXPECT_EQ(markersOf(g.group).s, g.s) << g.group;
+        EXPECT_EQ(markersOf(g.group).a, g.a) << g.group;
+    }
+    const struct {
+        std::string_view line, group;
+        std::optional<std::size_t> stray;
+        std::size_t longest;
+    } rows[] = {
+        // A "%" the group does not fill eats the byte after it and leaves one stale byte.
+        {"%s! NO!", "Died", std::nullopt, 40},
+        {"%s! You'll pay, %a!", "BelovedKilled", std::nullopt, 35 + 14 + 35 + 1},
+        {"%a!", "Died", 0, 2},
+        {"Hi %s", "GeneralGreetings", 3, 4},
+        {"50% luck", "Killed", 2, 7},
+        {"100%% sure", "Killed", 4, 9},
+        {"I gave 100%", "Killed", 10, 11},
+        {"%s %s %s %s", "Killed", std::nullopt, 4 * 35 + 3},
+        {"%S", "Killed", 0, 1},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(strayPercent(row.line, row.group), row.stray) << row.line;
+        EXPECT_EQ(longestFilled(row.line, row.group), row.longest) << row.line;
+    }
+    // The buffer boundary: 127 bytes fit with the end byte, counting each name at 35.
+    EXPECT_EQ(longestFilled("%s" + std::string(92, 'x'), "Killed"), kChatBuffer - 1);
+    EXPECT_EQ(longestFilled("%s" + std::string(93, 'x'), "Killed"), kChatBuffer);
+    EXPECT_EQ(longestFilled(std::string(127, 'x'), "Killed"), kChatBuffer - 1);
+}
+
+TEST(Roster, PathsTheGameOpens) {
+    EXPECT_EQ(archivePath("/botfiles/Kyle.jkb"), "botfiles/kyle.jkb");
+    EXPECT_EQ(archivePath("\\BotFiles\\Kyle.JKB"), "botfiles/kyle.jkb");
+    EXPECT_EQ(archivePath("//botfiles/Kyle.jkb"), "/botfiles/kyle.jkb");
+    EXPECT_EQ(refusedPathPiece("scripts/Kyle..bot"), "..");
+    EXPECT_EQ(refusedPathPiece("a::b"), "::");
+    EXPECT_EQ(refusedPathPiece("MyQ3KeY"), "Q3KeY");
+    EXPECT_EQ(refusedPathPiece("q3ke y"), std::nullopt);
+    EXPECT_EQ(refusedPathPiece("Ky.le: a"), std::nullopt);
+}
+
+TEST(Roster, UserinfoAsTheGameBuildsIt) {
+    RosterEntry e;
+    e.info = {{"name", "Kyle"}, {"model", "Kyle"}, {"color1", "0"}, {"personality", "/botfiles/Kyle.jkb"}};
+    // \name\Kyle\rate\25000\snaps\20\handicap\50\model\Kyle\team_model\Kyle\sex\male\color1\0
+    // \color2\5\personality\/botfiles/Kyle.jkb\skill\ 4.00\team\blue
+    EXPECT_EQ(userinfoLength(e), 149u);
+    e.info = {{"name", "Kyle"}};
+    EXPECT_EQ(userinfoLength(e), 149u - 4 - 4 - 1 - 18 + 13 + 13 + 1 + 20);
 }
 
 TEST(Personality, ChatLinesAndWhenChatIsRead) {

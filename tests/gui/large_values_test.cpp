@@ -36,7 +36,7 @@ private slots:
         click(&s.window(), QStringLiteral("Command18"));
         QCOMPARE(s.messages.shown.size(), std::size_t(1));
         QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
-        QVERIFY2(s.messages.shown.back().text.starts_with("The personality file would be "),
+        QVERIFY2(s.messages.shown.back().text.starts_with("The personality file would take "),
                  s.messages.shown.back().text.c_str());
         QCOMPARE(s.written(), QStringList());
     }
@@ -55,11 +55,12 @@ private slots:
         click(&s.window(), QStringLiteral("Command18"));
         QCOMPARE(s.messages.shown.size(), std::size_t(1));
         QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
-        QCOMPARE(QString::fromStdString(s.messages.shown.back().text),
-                 QStringLiteral(
-                     "\"Hatred...\" line 1 holds \"}\"; the game takes it for the end of the chat group "
-                     "and would never say this line or the lines after it. Remove it (or pair it with "
-                     "a \"{\" before it) and create the bot again."));
+        QCOMPARE(
+            QString::fromStdString(s.messages.shown.back().text),
+            QStringLiteral(
+                "\"Hatred...\" line 1 holds \"}\"; the game ends the group there and would never say the "
+                "lines from here on. Remove it (or pair it with a \"{\" before it) and create the bot "
+                "again."));
         QCOMPARE(s.written(), QStringList());
     }
 
@@ -86,8 +87,8 @@ private slots:
         QCOMPARE(s.messages.shown.size(), std::size_t(1));
         QCOMPARE(s.messages.shown.back().icon, Icon::Critical);
         const std::string& text = s.messages.shown.back().text;
-        QVERIFY2(text.starts_with("The chat section of the personality file would be "), text.c_str());
-        QVERIFY2(text.find("(the longest is \"Say when you die...\", 9100 bytes)") != std::string::npos,
+        QVERIFY2(text.starts_with("The chat would take 9641 characters; "), text.c_str());
+        QVERIFY2(text.find("Shorten \"Say when you die...\" (9100 characters)") != std::string::npos,
                  text.c_str());
         QCOMPARE(s.written(), QStringList());
     }

@@ -275,9 +275,21 @@ private slots:
                          emptied("Text26")(s);
                      })
             << QStringList{critical("Error! Select Force points!")} << true << QStringList();
-        QTest::newRow("points of exactly 0 pass") << named("Kyle", [](Session& s) {
-            clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option15"});
-            QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("0"));
+        // 0 passes the points check; the game charges Saber Attack and Defence level 1 as well.
+        QTest::newRow("points of exactly 0")
+            << named("Kyle",
+                     [](Session& s) {
+                         clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option15"});
+                         QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("0"));
+                     })
+            << QStringList{critical(
+                   "0 force points are left; the game also charges a point each for Saber Attack and "
+                   "Defence level 1: more than servers give (75 at the default rank). Keep 2 "
+                   "points left and create the bot again.")}
+            << true << QStringList();
+        QTest::newRow("points of exactly 2") << named("Kyle", [](Session& s) {
+            clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option4", "Option24", "Option15"});
+            QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("2"));
         }) << QStringList{kyleDone} << true << kyleFiles;
         for (const char* box : {"Text14", "Text18", "Text19", "Text23", "Text24", "Text26", "Text2", "Text6",
                                 "Text7", "Text12"})
@@ -299,11 +311,11 @@ private slots:
                                     "\"/\", \"\\\" or control characters (such as TAB), and "
                                     "must not be \".\" or \"..\".")}
             << true << QStringList();
-        QTest::newRow("character outside Windows-1252")
+        QTest::newRow("letter beyond ASCII in the name")
             << named("Ky\u0142e")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u0142\", a character the game's files cannot hold "
-                   "(they are written in Windows-1252). Replace it and create the bot again.")}
+                   "\"Bot name\" holds \"\u0142\"; the game finds no personality in a .pk3 for a name "
+                   "beyond plain letters, nor adds it by its menu. Change it and create the bot again.")}
             << true << QStringList();
         QTest::newRow("character outside Windows-1252 in Other options")
             << named("Kyle",
@@ -313,16 +325,15 @@ private slots:
                          click(form2, "Command2");
                      })
             << QStringList{critical(
-                   "\"Created by\" holds \"\u0141\", a character the game's files cannot hold "
-                   "(they are written in Windows-1252). Replace it and create the bot again.")}
+                   "\"Created by\" holds \"\u0141\", a character the game's files cannot hold. "
+                   "Replace it and create the bot again.")}
             << true << QStringList();
-        QTest::newRow("character of Windows-1252 beyond Latin-1")
+        QTest::newRow("character of Windows-1252 beyond Latin-1 in the name")
             << named("Kyle\u20ac")
-            << QStringList{describe(Icon::Information, "Vantrel",
-                                    QString::fromStdString(finalMessage("Kyle\u20ac")))}
-            << true
-            << QStringList{"Kyle\u20ac", "Kyle\u20ac/botfiles", "Kyle\u20ac/botfiles/Kyle\u20ac.jkb",
-                           "Kyle\u20ac/scripts", "Kyle\u20ac/scripts/Kyle\u20ac.bot"};
+            << QStringList{critical(
+                   "\"Bot name\" holds \"\u20ac\"; the game finds no personality in a .pk3 for a name "
+                   "beyond plain letters, nor adds it by its menu. Change it and create the bot again.")}
+            << true << QStringList();
     }
     void createChecks() {
         QFETCH(Steps, steps);

@@ -5,6 +5,8 @@
 #include "message_box.h"
 #include "vantrel_settings.h"
 
+#include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +31,7 @@ public:
     }
 
     QStringList seen;
+    int mostLines = 0;
 
 private:
     void answer() {
@@ -42,6 +45,9 @@ private:
         if (box->buttons().size() != 1 || !box->button(QMessageBox::Ok)) shown += " (not one OK button)";
         if (box->windowModality() == Qt::NonModal) shown += " (not modal)";
         seen << shown;
+        // The lines the box wraps its text into, as laid out on the screen.
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            mostLines = std::max(mostLines, label->height() / label->fontMetrics().lineSpacing());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     }
 
@@ -106,6 +112,65 @@ private slots:
         QCOMPARE(answerer.seen, boxes);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(takeMessages(s.messages), QStringList()); // all went to the real boxes
+    }
+
+    // The longest refusals of the game's reading still fit three lines of the box.
+    void refusalsFitThreeLines_data() {
+        QTest::addColumn<Steps>("steps");
+        QTest::newRow("letter beyond ASCII in the name") << Steps([](Session& s) { s.nameBot("Kyl\u00e9"); });
+        QTest::newRow("force points the game charges") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            for (const char* option : {"Option2", "Option5", "Option8", "Option11", "Option14", "Option40",
+                                       "Option42", "Option45", "Option15"})
+                click(&s.window(), option);
+        });
+        QTest::newRow("chat line said otherwise") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            auto* box = control(s.openOtherOptions(), "Text6");
+            click(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            type(box, "Go to http://jk2files.com for more");
+        });
+        QTest::newRow("invisible character in the name")
+            << Steps([](Session& s) { s.nameBot("Ky\u200ble"); });
+        QTest::newRow("attachment name longer than a player's") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+            auto* name = control(form2, "Text11");
+            click(name);
+            type(name, QString(36, QLatin1Char('n')));
+            click(form2, "Command3");
+        });
+        QTest::newRow("chat texts too long for the game") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            auto* box = control(s.openOtherOptions(), "Text9");
+            QApplication::clipboard()->setText(QString(90, QLatin1Char('y')).repeated(91).replace(0, 1, "y"));
+            click(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        });
+        QTest::newRow("empty line inside a chat text") << Steps([](Session& s) {
+            s.nameBot("Kyle");
+            auto* box = control(s.openOtherOptions(), "Text6");
+            click(box);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Return);
+            type(box, "Why?");
+        });
+    }
+    void refusalsFitThreeLines() {
+        QFETCH(Steps, steps);
+        ui::MessageBoxes real;
+        Session s(&real);
+        QVERIFY(s.showActive());
+        BoxAnswerer answerer;
+        steps(s);
+        click(&s.window(), "Command18");
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen[0].startsWith("[critical]"), qPrintable(answerer.seen[0]));
+        QVERIFY2(answerer.mostLines >= 1 && answerer.mostLines <= 3,
+                 qPrintable(QString::number(answerer.mostLines) + " lines: " + answerer.seen[0]));
+        QCOMPARE(s.written(), QStringList());
     }
 };
 

@@ -356,7 +356,42 @@ private slots:
 
     // Chat texts reach the file exactly as edited, characters a plain-text conversion would change
     // (the no-break space) included.
+    // A line with a marker the group fills is written as edited.
     void chatIsWrittenAsEdited() {
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+        QVERIFY(activate(form2));
+        auto* killed = control(form2, "Text2");
+        click(killed);
+        QTest::keyClick(killed, Qt::Key_A, Qt::ControlModifier);
+        type(killed, "Got you, %s!");
+        QTest::keyClick(killed, Qt::Key_Return);
+        type(killed, "Next!");
+        click(&s.window(), "Command18");
+        QVERIFY(s.bytes("Kyle/botfiles/Kyle.jkb").find("Killed\r\n{\r\nGot you, %s!\r\nNext!\r\n}\r\n") !=
+                std::string::npos);
+    }
+
+    // Lines the game would say otherwise than typed give the message, and no file is written.
+    void chatSaidOtherwise_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("web address") << QStringLiteral("Visit http://jk2files.com")
+                                     << QStringLiteral(
+                                            "\"Say when you die...\" line 2 would be said as \"Visit "
+                                            "http:\": the game ends a chat line at \"//\". Change line 2 "
+                                            "and create the bot again.");
+        QTest::newRow("accented word")
+            << QString::fromUtf8("Caf\u00e9 au lait")
+            << QString::fromUtf8("\"Say when you die...\" line 2 would be said as \"Caf "
+                                 "au lait\": the game says \"\u00e9\" as a blank. Change "
+                                 "line 2 and create the bot again.");
+    }
+    void chatSaidOtherwise() {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
         Session s;
         QVERIFY(s.showActive());
         s.nameBot("Kyle");
@@ -365,13 +400,12 @@ private slots:
         auto* died = control(form2, "Text1");
         click(died);
         QTest::keyClick(died, Qt::Key_A, Qt::ControlModifier);
-        type(died, QString::fromUtf8("a\u00A0b"));
+        type(died, "Lucky shot.");
         QTest::keyClick(died, Qt::Key_Return);
-        type(died, "%s!");
+        type(died, line);
         click(&s.window(), "Command18");
-        QVERIFY(s.bytes("Kyle/botfiles/Kyle.jkb")
-                    .find("Died\r\n{\r\na\xA0"
-                          "b\r\n%s!\r\n}\r\n") != std::string::npos);
+        QCOMPARE(takeMessages(s.messages), QStringList{describe(Icon::Critical, "Vantrel", message)});
+        QCOMPARE(s.written(), QStringList());
     }
 
     // A box's text becomes UTF-8 with CR LF in one pass with a fast path for plain ASCII: every

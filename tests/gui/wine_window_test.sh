@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Windows release as a player gets it: vantrel.exe unpacked from the zip into a fresh folder and
-# started under Wine in a virtual X server. By clicks and typing it creates the bot Kyle, whose two
-# files must equal tests/data/kyle_defaults.*, then the bot "Kylé", whose folder and files must
-# carry that name; "Exit" ends it. Every step waits for what it needs (a window mapped or gone, a
+# The Windows release as a player gets it: vantrel.exe unpacked from the zip into a fresh folder whose
+# name goes beyond ASCII, and started under Wine in a virtual X server. By clicks and typing it creates
+# the bot Kyle beside the program, whose two files must equal tests/data/kyle_defaults.*; the bot
+# "Kylé" is refused (the game finds no personality for such a name) and leaves no folder; "Exit" ends it. Every step waits for what it needs (a window mapped or gone, a
 # file written, the program ended), up to a deadline, never for a fixed time.
 # Exits 77 (reported by CTest as skipped) when Wine or an X tool is missing.
 # Usage: wine_window_test.sh path/to/vantrel-<version>-windows-x86_64.zip tests/data
@@ -61,13 +61,14 @@ both_files() { [ -s "$1/botfiles/$2.jkb" ] && [ -s "$1/scripts/$2.bot" ]; }
 # A click at client coordinates, in pixels (twips / 15).
 click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 
-unzip -q "$zip" -d "$work/unpacked"
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-if [ "$(find "$work/unpacked" -mindepth 1 -maxdepth 1 | wc -l)" != 1 ] || [ ! -f "$folder/vantrel.exe" ]; then
+unpacked="$work/Jeux pr"$'\xc3\xa9'"f"$'\xc3\xa9'"r"$'\xc3\xa9'"s"
+unzip -q "$zip" -d "$unpacked"
+folder=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
+if [ "$(find "$unpacked" -mindepth 1 -maxdepth 1 | wc -l)" != 1 ] || [ ! -f "$folder/vantrel.exe" ]; then
   echo "FAIL: the zip holds not one folder with vantrel.exe in it"
   exit 1
 fi
-echo "unpacked: $(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')"
+echo "unpacked: $(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')"
 
 # A keyboard with "é" on a key of its own, for xdotool to type; Wine reads the layout when it starts.
 setxkbmap fr
@@ -123,24 +124,41 @@ else
 fi
 close_message || { echo "FAIL: the message did not close"; exit 1; }
 
+# A name beyond ASCII: refused with a message, and nothing is written for it.
 name=$'Kyl\xc3\xa9'
-if ! create_bot "$name"; then
-  echo "FAIL: no folder $name with $name.jkb and $name.bot; beside the program:"
+kyle_file() { stat -c %i "$folder/Kyle/scripts/Kyle.bot"; }
+kyle=$(kyle_file)
+refused=""
+for round in $(seq 10); do
+  click "$main" 64 171
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 60 "$name"
+  click "$main" 416 530
+  if deadline=5 wait_for is_mapped "Vantrel"; then
+    # A mistyped name may have made a bot of its own: only a round with no new folder and Kyle's
+    # files as they were counts.
+    new=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d ! -name Kyle | wc -l)
+    [ "$(kyle_file)" = "$kyle" ] || new=kyle
+    close_message || { echo "FAIL: the message did not close"; exit 1; }
+    if [ "$new" = 0 ]; then
+      refused="round $round"
+      break
+    fi
+    (cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d ! -name Kyle -exec rm -rf {} +)
+    kyle=$(kyle_file)
+  fi
+done
+if [ -z "$refused" ] || [ -e "$folder/$name" ]; then
+  echo "FAIL: \"$name\" was not refused, or left a folder; beside the program:"
   (cd "$folder" && find . | sort)
   exit 1
 fi
-if [ "$(head -n 1 "$folder/$name/botfiles/$name.jkb")" != $'// Kyl\xe9 personality\r' ]; then
-  echo "FAIL: $name.jkb does not begin with the name in Windows-1252"
-  status=1
-else
-  echo "$name: folder and files carry the name"
-fi
-close_message || { echo "FAIL: the message did not close"; exit 1; }
+echo "$name: refused in $refused, nothing written"
 
 click "$main" 416 570 # Exit
 if ! wait_for program_ended; then
   echo "FAIL: \"Exit\" did not end the program"
   status=1
 fi
-[ "$status" -eq 0 ] && echo "PASS: the unpacked Windows program makes Kyle and $name under Wine"
+[ "$status" -eq 0 ] && echo "PASS: the Windows program unpacked into a folder beyond ASCII makes Kyle and refuses $name under Wine"
 exit "$status"

@@ -161,10 +161,10 @@ std::vector<Case> cases() {
         {"CR", "Ky\rle", Expect::Refused, kNotFolder},
         {"NUL", std::string("Ky\0le", 5), Expect::Refused, kNotFolder},
         {"escape sequence", "\x1b[31mred", Expect::Refused, kNotFolder},
-        {"DEL", "Ky\x7fle", Expect::Refused, kNotFolder},
+        {"DEL: the game reads it as typed", "Ky\x7fle", Expect::Created, ""},
         {"emoji", "Ky\xF0\x9F\x98\x80le", Expect::Refused, "\"Bot name\" holds \"\xF0\x9F\x98\x80\""},
         {"Cyrillic", "\xD0\x9A\xD0\xB0\xD0\xB9\xD0\xBB", Expect::Refused, "\"Bot name\" holds \"\xD0\x9A\""},
-        {"broken UTF-8", "Ky\xFFle", Expect::Refused, "\"Bot name\" holds \"byte 0xFF\""},
+        {"broken UTF-8", "Ky\xFFle", Expect::Refused, "\"Bot name\" holds a character that is no text"},
         {"C1 control", "Ky\xC2\x85le", Expect::Refused, "\"Bot name\""},
         {"chat outside Windows-1252", "Nova", Expect::Refused, "\"Say when you die...\" holds",
          [](BotDefinition& d) { d.other.chat[0] = "\xE6\x97\xA5\xE6\x9C\xAC"; }},
@@ -177,25 +177,27 @@ std::vector<Case> cases() {
         // The game cannot read these back as typed.
         {"double quotes", "Say \"hi\"", Expect::Refused, elsewhere("\"Bot name\" holds a double quote")},
         {"semicolon", "a;b", Expect::Refused, "\"Bot name\" holds \";\""},
-        {"trailing dots: the bot path holds \"..\"", "Kyle...", Expect::Refused,
-         elsewhere("\"Bot path\" holds \"..\"")},
-        {"three dots", "...", Expect::Refused, elsewhere("\"Bot path\" holds \"..\"")},
+        {"trailing dots: scripts/<name>.bot holds \"..\"", "Kyle...", Expect::Refused,
+         elsewhere("\"Bot name\" holds \"..\"")},
+        {"three dots", "...", Expect::Refused, elsewhere("\"Bot name\" holds \"..\"")},
         {"116 bytes: the game's roster file name overflows", longName(116, 'a'), Expect::Refused,
-         "\"Bot name\" is 116 bytes long"},
-        {"252 bytes", longName(252, 'b'), Expect::Refused, "\"Bot name\" is 252 bytes long"},
-        {"255 bytes", longName(255, 'c'), Expect::Refused, "\"Bot name\" is 255 bytes long"},
-        {"256 bytes", longName(256, 'd'), Expect::Refused, "\"Bot name\" is 256 bytes long"},
-        {"4096 bytes", longName(4096, 'e'), Expect::Refused, "\"Bot name\" is 4096 bytes long"},
+         "\"Bot name\" is 116 characters long"},
+        {"252 bytes", longName(252, 'b'), Expect::Refused, "\"Bot name\" is 252 characters long"},
+        {"255 bytes", longName(255, 'c'), Expect::Refused, "\"Bot name\" is 255 characters long"},
+        {"256 bytes", longName(256, 'd'), Expect::Refused, "\"Bot name\" is 256 characters long"},
+        {"4096 bytes", longName(4096, 'e'), Expect::Refused, "\"Bot name\" is 4096 characters long"},
 
         {"trailing spaces", "Kyle  ", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
         {"leading space", " Kyle", Expect::Created, ""},
         {"device name", "CON", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
         {"format marks", "%s%n%x", Expect::Created, ""},
-        {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Created, ""},
+        // The game finds no personality for a name beyond ASCII in an archive.
+        {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Refused,
+         "\"Bot name\" holds \"\xC3\xA9\"; the game finds no personality"},
         {"euro sign",
          "\xE2\x82\xAC"
          "uro",
-         Expect::Created, ""},
+         Expect::Refused, "\"Bot name\" holds \"\xE2\x82\xAC\""},
         {"115 bytes, longest the game takes", longName(115, 'a'), Expect::Created, ""},
         {"existing folder of other files",
          "Stuff",
@@ -485,17 +487,17 @@ TEST(Hostile, HugeValues) {
     ASSERT_EQ(run.result, CreateResult::Refused);
     ASSERT_EQ(run.messages.size(), 1u);
     const std::string& text = run.messages[0].text;
-    EXPECT_EQ(text.rfind("The personality file would be ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("The personality file would take ", 0), 0u) << text;
     EXPECT_TRUE(
-        text.ends_with(" bytes or more, and the bot would have no personality at all. Shorten \"Say when "
-                       "you die...\" (8388608 bytes) and create the bot again."))
+        text.ends_with("; the game loads none of 131072 or more. Shorten \"Say when you die...\" (8388608 "
+                       "characters) and create the bot again."))
         << text;
 
     BotDefinition chatty = BotDefinition::defaults("Chatty");
     chatty.other.chat[8] = std::string(game::kChatLimit, 'y');
     run = createReal(chatty, scratch.path());
     ASSERT_EQ(run.result, CreateResult::Refused);
-    EXPECT_EQ(run.messages.at(0).text.rfind("The chat section of the personality file would be", 0), 0u);
+    EXPECT_EQ(run.messages.at(0).text.rfind("The chat would take 8", 0), 0u);
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
