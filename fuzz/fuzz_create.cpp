@@ -9,8 +9,8 @@
 
 #include "hostile_support.h"
 
-#include "bot_name.h"
 #include "create_command.h"
+#include "file_names.h"
 #include "game_reader.h"
 #include "personality_file.h"
 #include "roster_entry.h"

@@ -1,8 +1,8 @@
 #include "create_command.h"
 
-#include "bot_name.h"
 #include "character_names.h"
 #include "error_text.h"
+#include "file_names.h"
 #include "game_check.h"
 #include "personality_file.h"
 #include "roster_entry.h"

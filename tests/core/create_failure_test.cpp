@@ -1,5 +1,5 @@
-#include "bot_name.h"
 #include "create_test_support.h"
+#include "file_names.h"
 
 #include <fstream>
 

@@ -2,8 +2,8 @@
 // them. On Windows such a name is refused before anything is written; elsewhere the rules are not
 // applied and the name is written as before, unless the rules every system shares refuse it.
 
-#include "bot_name.h"
 #include "create_test_support.h"
+#include "file_names.h"
 
 #include <set>
 #include <string>

@@ -3,8 +3,8 @@
 // sink, and clicks and typing on controls found by their designer names, the way a user does them.
 
 #include "about_window.h"
-#include "bot_name.h"
 #include "create_command.h"
+#include "file_names.h"
 #include "file_system.h"
 #include "look.h"
 #include "main_window.h"

@@ -1,14 +1,14 @@
+// Error texts on Windows: the system's own words in the user's language.
+
 #include "error_text.h"
 
-#ifdef _WIN32
 #include <cerrno>
 #include <utility>
+
 #include <windows.h>
-#endif
 
 namespace vantrel {
 
-#ifdef _WIN32
 namespace {
 
 std::string toUtf8(const wchar_t* text, int length) {
@@ -71,19 +71,14 @@ std::string fromAnsi(const std::string& text) {
 }
 
 } // namespace
-#endif
 
 std::string errorText(const std::error_code& ec) {
-#ifdef _WIN32
     DWORD code = 0;
     if (ec.category() == std::system_category()) code = static_cast<DWORD>(ec.value());
     if (ec.category() == std::generic_category()) code = windowsCounterpart(ec.value());
     if (code != 0)
         if (std::string text = systemText(code); !text.empty()) return text;
     return fromAnsi(ec.message());
-#else
-    return ec.message();
-#endif
 }
 
 } // namespace vantrel

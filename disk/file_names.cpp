@@ -1,4 +1,7 @@
-#include "bot_name.h"
+// The name rules shared by every system, and the Windows rules checked everywhere so that they are
+// tested everywhere.
+
+#include "file_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,29 +46,6 @@ std::optional<std::string> windowsNameProblem(std::string_view name) {
     return std::nullopt;
 }
 
-std::size_t storedLength(std::string_view text) {
-#ifdef _WIN32
-    // Each UTF-8 lead byte starts one character; four-byte ones take two UTF-16 units.
-    std::size_t units = 0;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) ++units;
-        if (b >= 0xF0) ++units;
-    }
-    return units;
-#else
-    return text.size();
-#endif
-}
-
-std::string_view storedUnit() {
-#ifdef _WIN32
-    return "UTF-16 code units";
-#else
-    return "bytes (UTF-8)";
-#endif
-}
-
 std::optional<std::string> nameLengthProblem(std::string_view name) {
     // ".jkb", ".bot", ".txt", ".tmp" and ".old" are all four units long.
     const std::string longest = std::string(name) + ".jkb";
@@ -74,16 +54,6 @@ std::optional<std::string> nameLengthProblem(std::string_view name) {
     return "The bot name is too long for a file name on this system: \"" + longest + "\" takes " +
            std::to_string(length) + " " + std::string(storedUnit()) + ", and a file name takes at most " +
            std::to_string(kMaxFileName) + ". Shorten the name and create the bot again.";
-}
-
-std::optional<std::string> systemNameProblem([[maybe_unused]] std::string_view name) {
-#ifdef _WIN32
-    // A root name or root directory needs ":" or a leading separator ("Z:Kyle", "\\server"), which
-    // these rules and the shared ones refuse, so the name stays one part of the bot's paths.
-    return windowsNameProblem(name);
-#else
-    return std::nullopt;
-#endif
 }
 
 } // namespace vantrel
