@@ -48,7 +48,8 @@ struct CreateContext {
 CreateResult CreateBot(BotSource& source, const CreateContext& context);
 
 // True when the path names an existing folder, file or link (see FileSystem::exists). A failure to
-// look throws std::filesystem::filesystem_error.
+// look sets `ec`; the form without it throws std::filesystem::filesystem_error.
+bool FolderExists(FileSystem& files, const std::filesystem::path& path, std::error_code& ec);
 bool FolderExists(FileSystem& files, const std::filesystem::path& path);
 
 // The message that ends a successful run.

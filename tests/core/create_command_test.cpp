@@ -446,6 +446,12 @@ TEST(FolderExists, FoldersFilesAndLinksAlike) {
         EXPECT_FALSE(there);
     } else {
         EXPECT_THROW(FolderExists(files, tooLong), fs::filesystem_error);
+        // The same failure as a code, for a caller that reports it itself.
+        std::error_code ec;
+        EXPECT_FALSE(FolderExists(files, tooLong, ec));
+        EXPECT_EQ(ec, std::errc::filename_too_long);
+        EXPECT_TRUE(FolderExists(files, root.path() / "Kyle", ec));
+        EXPECT_FALSE(ec);
     }
 }
 
