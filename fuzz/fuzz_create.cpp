@@ -7,7 +7,7 @@
 
 #include "fuzz_input.h"
 
-#include "hostile_support.h"
+#include "create_run.h"
 
 #include "create_command.h"
 #include "file_names.h"
@@ -21,7 +21,6 @@
 
 using namespace vantrel;
 namespace g = vantrel::game;
-namespace h = vantrel::hostile;
 namespace t = vantrel::test;
 
 namespace {
@@ -187,8 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::errc error = kErrors[in.below(static_cast<int>(std::size(kErrors)))];
 
     const t::TempFolder scratch;
-    const h::fs::path root = scratch.path() / "root";
-    h::fs::create_directory(root);
+    const t::fs::path root = scratch.path() / "root";
+    t::fs::create_directory(root);
     t::writeBytes(scratch.path() / "beside.txt", "not ours");
     t::writeBytes(root / "other.txt", "not ours either");
 
@@ -197,14 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         earlier.general[0] = "100";
         earlier.other.model = "Jan";
         RealFileSystem real;
-        h::createBot(earlier, root, real);
+        t::createBot(earlier, root, real);
     }
     const t::Snapshot before = t::snapshot(scratch.path());
 
     t::FaultyFileSystem files =
         faultAt > 0 ? t::FaultyFileSystem(t::Step::Any, faultAt, error) : t::FaultyFileSystem();
     BotDefinition written = d; // the writer may clear levels; the command works on its own copy
-    const h::Outcome outcome = h::createBot(d, root, files);
+    const t::Outcome outcome = t::createBot(d, root, files);
     const t::Snapshot after = t::snapshot(scratch.path());
 
     FUZZ_CHECK(outcome.messages.size() == 1);
@@ -240,16 +239,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Nothing outside the bot folder appears, changes or goes.
     for (const auto& [path, bytes] : before)
-        if (!h::isWithin(path, folder)) FUZZ_CHECK(after.count(path) && after.at(path) == bytes);
+        if (!t::isWithin(path, folder)) FUZZ_CHECK(after.count(path) && after.at(path) == bytes);
     for (const auto& [path, bytes] : after)
-        if (!h::isWithin(path, folder)) FUZZ_CHECK(before.count(path));
+        if (!t::isWithin(path, folder)) FUZZ_CHECK(before.count(path));
 
     const std::string jkb = *toWindows1252(writePersonalityFile(written, "someone@example.org"));
     const std::string bot = *toWindows1252(writeRosterEntry(written));
     if (outcome.result == CreateResult::Created) {
         FUZZ_CHECK(m.icon == Icon::Information && m.text == finalMessage(botName));
         for (const auto& [path, bytes] : after) {
-            if (!h::isWithin(path, folder)) continue;
+            if (!t::isWithin(path, folder)) continue;
             // A second name of an earlier file that would not go is the next Create's to delete.
             const bool keptFileStays =
                 files.faulted() && (path.ends_with(".old") || path == folder + "/.vantrel-kept");

@@ -2,6 +2,19 @@
 
 namespace vantrel {
 
+const std::array<OtherOptionsField, kOtherFieldCount> kOtherOptionsFields = {{
+    {"Label12", "Bot path:", "Text14", "Bot path", "Bot path", "Bot path"},
+    {"Label13", "Sabre Color", "Combo2", "Sabre Color", "Sabre Color", "Saber color"},
+    {"Label19", "Model:", "Text20", "Model", "Model", "Model"},
+    {"Label18", "Name:", "Text19", "Name", "Bot name credit", "Bot name", 30},
+    {"Label15", "Created by:", "Text16", "Created by", "Created by", "Your name", 30},
+    {"Label16", "E-mail:", "Text17", "E-mail", "Creator e-mail", "Your e-mail...", 100},
+    {"Label17", "ICQ:", "Text18", "ICQ", "Creator ICQ number", "ICQ number...", 20},
+    {"Label11", "About bot.... (small comment) ", "Text13", "About bot", "Comment", "Smaaaal commanet =)",
+     80},
+    {"Label10", "Emotional attachment...", "Text12", "Emotional attachment...", "Emotional attachments", ""},
+}};
+
 const std::array<GeneralParameter, kGeneralCount> kGeneralParameters = {{
     {"Label1", "Reflex", "Base reflex value, time in ms it takes the bot to react", "Text2",
      "Base reflex value, time in ms it takes the bot to react", "700", "reflex"},

@@ -59,6 +59,34 @@ extern const std::array<SaberColour, 6> kSaberColours;
 std::optional<std::string_view> modelOfCharacter(std::string_view entry);
 const SaberColour* findSaberColour(std::string_view entry);
 
+// The Other options fields Create reads, beside the chat groups: the window builds their controls
+// from these rows, and Create's messages name a field by its caption.
+struct OtherOptionsField {
+    std::string_view label;          // "Label18"
+    std::string_view labelText;      // "Name:"
+    std::string_view control;        // "Text19"
+    std::string_view caption;        // "Name": the field in messages
+    std::string_view accessibleName; // "Bot name credit"
+    std::string_view tooltip;        // empty: none
+    int maxTyped = 0;                // 0: no limit
+};
+enum class OtherField {
+    BotPath,
+    SaberColour,
+    Model,
+    BotNameCredit,
+    CreatorName,
+    CreatorEmail,
+    CreatorIcq,
+    Comment,
+    Attachments
+};
+inline constexpr std::size_t kOtherFieldCount = 9;
+extern const std::array<OtherOptionsField, kOtherFieldCount> kOtherOptionsFields;
+inline const OtherOptionsField& otherOptionsField(OtherField f) {
+    return kOtherOptionsFields[static_cast<std::size_t>(f)];
+}
+
 // The fields of the Other options window that the Create command reads.
 struct OtherOptions {
     std::string botPath;
@@ -91,7 +119,7 @@ struct BotDefinition {
     ForceAllocation force;
     OtherOptions other;
 
-    // Every main-window field at its designed text; Other options as their load routine sets them.
+    // Every main-window field at its default text; Other options as their load routine sets them.
     static BotDefinition defaults(std::string_view botName);
 };
 

@@ -7,7 +7,8 @@
 
 namespace vantrel {
 
-// Returns the nine lines as UTF-8 text with CR LF line ends.
+// The nine lines with CR LF line ends, in the bytes of `definition`, which holds its texts in
+// Windows-1252 already (Create encodes them first).
 std::string writeRosterEntry(const BotDefinition& definition);
 
 } // namespace vantrel

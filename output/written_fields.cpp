@@ -22,15 +22,19 @@ template <class Definition, class Text> std::vector<Entry<Text>> fieldList(Defin
         f.push_back({kGeneralParameters[i].caption, &d.general[i], K::General, i});
     for (std::size_t i = 0; i < kWeaponWeights.size(); ++i)
         f.push_back({kWeaponWeights[i].caption, &d.weapons[i], K::Weapon, i});
-    f.insert(f.end(), {{"Bot path", &o.botPath, K::BotPath, 0},
-                       {"Sabre Color", &o.saberColourNumber, K::SaberColour, 0},
-                       {"Model", &o.model, K::Model, 0},
-                       {"Name", &o.botNameCredit, K::Credit, 0},
-                       {"Created by", &o.creatorName, K::Credit, 1},
-                       {"E-mail", &o.creatorEmail, K::Credit, 2},
-                       {"ICQ", &o.creatorIcq, K::Credit, 3},
-                       {"About bot", &o.comment, K::Credit, 4},
-                       {"Emotional attachment...", &o.attachmentList, K::Attachments, 0}});
+    const auto other = [&](OtherField field, Text* text, FieldKind kind, std::size_t index) {
+        f.push_back({otherOptionsField(field).caption, text, kind, index});
+    };
+    using F = OtherField;
+    other(F::BotPath, &o.botPath, K::BotPath, 0);
+    other(F::SaberColour, &o.saberColourNumber, K::SaberColour, 0);
+    other(F::Model, &o.model, K::Model, 0);
+    other(F::BotNameCredit, &o.botNameCredit, K::Credit, 0);
+    other(F::CreatorName, &o.creatorName, K::Credit, 1);
+    other(F::CreatorEmail, &o.creatorEmail, K::Credit, 2);
+    other(F::CreatorIcq, &o.creatorIcq, K::Credit, 3);
+    other(F::Comment, &o.comment, K::Credit, 4);
+    other(F::Attachments, &o.attachmentList, K::Attachments, 0);
     for (std::size_t i = 0; i < kChatGroups.size(); ++i)
         f.push_back({kChatGroups[i].caption, &o.chat[i], K::Chat, i});
     return f;

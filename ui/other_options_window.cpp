@@ -93,12 +93,13 @@ void OtherOptionsWindow::buildChat() {
 }
 
 void OtherOptionsWindow::buildAttachments() {
-    addCaption(this, "Label10", "Emotional attachment...", twips(120, 6720, 1815, 255));
+    const OtherOptionsField& list = otherOptionsField(OtherField::Attachments);
+    addCaption(this, list.label, list.labelText, twips(120, 6720, 1815, 255));
     Text11 = addBox(this, "Text11", twips(120, 6960, 1815, 285), "Attachment name", "");
     Text10 = addBox(this, "Text10", twips(2040, 6960, 495, 285), "Attachment level",
                     "If 2 - then that bot allied with you, if 1 - then enemy (to my mind :) )");
-    Text12 = placed(new QPlainTextEdit(this), "Text12", twips(2640, 6960, 2655, 975),
-                    QStringLiteral("Emotional attachments"));
+    Text12 =
+        placed(new QPlainTextEdit(this), list.control, twips(2640, 6960, 2655, 975), qs(list.accessibleName));
     Text12->setReadOnly(true);
     Text12->setTabChangesFocus(true);
     setBoxBackground(Text12, light3D);
@@ -111,15 +112,26 @@ void OtherOptionsWindow::buildAttachments() {
 }
 
 void OtherOptionsWindow::buildFields() {
-    addCaption(this, "Label12", "Bot path:", twips(5520, 5440, 975, 255));
+    // The label and the box (or list) of one field, from its row.
+    const auto caption = [this](OtherField f, const QRect& r) {
+        const OtherOptionsField& row = otherOptionsField(f);
+        addCaption(this, row.label, row.labelText, r);
+    };
+    const auto box = [this](OtherField f, const QRect& r) {
+        const OtherOptionsField& row = otherOptionsField(f);
+        return addBox(this, row.control, r, row.accessibleName, row.tooltip, row.maxTyped);
+    };
+    caption(OtherField::BotPath, twips(5520, 5440, 975, 255));
     Text15 = addBox(this, "Text15", twips(6360, 5400, 255, 285), "Saber colour number", "");
     Text15->setVisible(false);
-    Text14 = addBox(this, "Text14", twips(6600, 5400, 1695, 285), "Bot path", "Bot path");
-    addCaption(this, "Label19", "Model:", twips(8400, 5400, 495, 255));
-    Text20 = addBox(this, "Text20", twips(9000, 5400, 1575, 285), "Model", "Model");
+    Text14 = box(OtherField::BotPath, twips(6600, 5400, 1695, 285));
+    caption(OtherField::Model, twips(8400, 5400, 495, 255));
+    Text20 = box(OtherField::Model, twips(9000, 5400, 1575, 285));
 
-    addCaption(this, "Label13", "Sabre Color", twips(5520, 5805, 975, 255));
-    Combo2 = addPickList(this, "Combo2", twips(6600, 5760, 1695, 315), "Sabre Color", "Saber color");
+    caption(OtherField::SaberColour, twips(5520, 5805, 975, 255));
+    const OtherOptionsField& colour = otherOptionsField(OtherField::SaberColour);
+    Combo2 = addPickList(this, colour.control, twips(6600, 5760, 1695, 315), colour.accessibleName,
+                         colour.tooltip);
     for (const SaberColour& c : kSaberColours)
         Combo2->addItem(qs(c.entry));
     Combo2->setFont(boldFont());
@@ -136,16 +148,16 @@ void OtherOptionsWindow::buildFields() {
     setBoxBackground(Combo1, light3D);
     connect(Combo1, &QComboBox::activated, this, &OtherOptionsWindow::Combo1_Click);
 
-    addCaption(this, "Label11", "About bot.... (small comment) ", twips(5400, 6480, 5175, 255));
-    Text13 = addBox(this, "Text13", twips(5400, 6720, 5175, 285), "Comment", "Smaaaal commanet =)", 80);
-    addCaption(this, "Label18", "Name:", twips(5520, 7200, 495, 255));
-    Text19 = addBox(this, "Text19", twips(6000, 7200, 1815, 285), "Bot name credit", "Bot name", 30);
-    addCaption(this, "Label15", "Created by:", twips(7920, 7200, 855, 255));
-    Text16 = addBox(this, "Text16", twips(8760, 7200, 1815, 285), "Created by", "Your name", 30);
-    addCaption(this, "Label16", "E-mail:", twips(5520, 7560, 495, 255));
-    Text17 = addBox(this, "Text17", twips(6000, 7560, 1815, 285), "Creator e-mail", "Your e-mail...", 100);
-    addCaption(this, "Label17", "ICQ:", twips(7920, 7560, 735, 255));
-    Text18 = addBox(this, "Text18", twips(8760, 7560, 1815, 285), "Creator ICQ number", "ICQ number...", 20);
+    caption(OtherField::Comment, twips(5400, 6480, 5175, 255));
+    Text13 = box(OtherField::Comment, twips(5400, 6720, 5175, 285));
+    caption(OtherField::BotNameCredit, twips(5520, 7200, 495, 255));
+    Text19 = box(OtherField::BotNameCredit, twips(6000, 7200, 1815, 285));
+    caption(OtherField::CreatorName, twips(7920, 7200, 855, 255));
+    Text16 = box(OtherField::CreatorName, twips(8760, 7200, 1815, 285));
+    caption(OtherField::CreatorEmail, twips(5520, 7560, 495, 255));
+    Text17 = box(OtherField::CreatorEmail, twips(6000, 7560, 1815, 285));
+    caption(OtherField::CreatorIcq, twips(7920, 7560, 735, 255));
+    Text18 = box(OtherField::CreatorIcq, twips(8760, 7560, 1815, 285));
 }
 
 void OtherOptionsWindow::setTabOrder() {

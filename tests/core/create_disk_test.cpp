@@ -29,7 +29,7 @@ constexpr std::chrono::milliseconds kPatient{60000};
 
 class CreateOnDisk : public CreateFixture {
 protected:
-    // The earlier bot (the designed defaults) on the disk; the runs under test write the typical road.
+    // The earlier bot (the defaults) on the disk; the runs under test write the typical road.
     void earlierBot() {
         fs::remove_all(at("Kyle"));
         RealFileSystem real;

@@ -1,4 +1,4 @@
-// The writers' output seen through the game's reading rules. Expected values come from the designed
+// The writers' output seen through the game's reading rules. Expected values come from the
 // defaults and from the game's rules, typed here by hand.
 
 #include "game_reader.h"

@@ -1,5 +1,5 @@
 // The fonts the windows use and whether every caption fits its control. On Windows the windows ask
-// for the design's own fonts (MS Sans Serif 8.25 pt, Microsoft Sans Serif where the bitmap face
+// for the original program's fonts (MS Sans Serif 8.25 pt, Microsoft Sans Serif where the bitmap face
 // cannot be drawn, 9.75 pt bold for the credit line), then the program's own Liberation Sans where
 // neither is there (Wine); on Linux always the program's own Liberation Sans at the pixel sizes the
 // layout was drawn for. The About title is Bookman Old Style or the program's URW Bookman. Run

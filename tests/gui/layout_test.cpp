@@ -1,5 +1,5 @@
 // The three windows as drawn: every designer name exactly once in its window and no other, an
-// accessible name on every control, every caption, designed text and tooltip, the list entries and
+// accessible name on every control, every caption, default text and tooltip, the list entries and
 // what picking each shows, the captions and fixed sizes of the windows, and spot checks of the
 // twips layout. The expected texts are typed here, never taken from the tables the windows use.
 
@@ -20,7 +20,7 @@ QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// The caption a control shows, or its text as designed.
+// The caption a control shows, or the text it starts with.
 QString captionOf(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
@@ -37,7 +37,7 @@ struct Designed {
     QString tooltip;
 };
 
-// Form1 as designed, typed here rather than read from the tables the window is built from, so a
+// Form1 as laid out, typed here rather than read from the tables the window is built from, so a
 // wrong text in those tables fails the row of its control.
 QList<Designed> mainWindowDesign() {
     const QString weights = "High value = More use :)";
@@ -278,7 +278,7 @@ const struct {
 };
 
 // The three windows of one session, the secondary ones opened from the main window, the bot name
-// box back at its designed text.
+// box back at its default text.
 struct Windows {
     Session s;
     QWidget* form1 = nullptr;

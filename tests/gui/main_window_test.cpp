@@ -95,7 +95,7 @@ private slots:
         QTest::addColumn<bool>("retype");
         QTest::addColumn<QString>("afterClick");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("placeholder as designed") << QString() << false << QString() << true;
+        QTest::newRow("the placeholder") << QString() << false << QString() << true;
         QTest::newRow("placeholder typed back") << "Bot name..." << true << QString() << true;
         QTest::newRow("other letter case") << "bot name..." << true << "bot name..." << false;
         QTest::newRow("blank before") << " Bot name..." << true << " Bot name..." << false;
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(form2->isVisible() && form3->isVisible());
     }
 
-    // Tab from the bot name box visits the design's order. An exclusive group (the side buttons,
+    // Tab from the bot name box visits the original window's order. An exclusive group (the side buttons,
     // each power row) is one stop, at its chosen button or else its first; the arrow keys move
     // inside it. The group that is disabled is skipped.
     void keyboardOrder_data() {

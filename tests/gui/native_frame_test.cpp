@@ -1,7 +1,7 @@
 // The frames Windows itself draws around the three windows, read from the windows' own styles on the
 // windows platform (under Wine): a caption with the system menu and the close box, no minimise or
 // maximise box, and the thin frame of a fixed-size dialog, never the sizing frame, around a client
-// area of the designed size.
+// area of the window's fixed size.
 
 #include "gui_support.h"
 

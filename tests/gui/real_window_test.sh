@@ -146,5 +146,5 @@ if ! wait_for program_ended; then
   echo "FAIL: \"Exit\" did not end the program"
   status=1
 fi
-[ "$status" -eq 0 ] && echo "PASS: the program's window appears as designed"
+[ "$status" -eq 0 ] && echo "PASS: the program's window appears as laid out"
 exit "$status"

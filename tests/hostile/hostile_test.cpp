@@ -2,7 +2,7 @@
 // command must not crash, must touch nothing outside the bot's own folder, must leave an earlier bot
 // as it was, and must end with either the two correct files or a clear message.
 
-#include "hostile_support.h"
+#include "create_run.h"
 
 #include "game_reader.h"
 #include "windows1252.h"
@@ -23,6 +23,11 @@
 
 namespace vantrel::hostile {
 namespace {
+
+namespace fs = std::filesystem;
+using test::createBot;
+using test::isWithin;
+using test::Outcome;
 
 using test::FaultyFileSystem;
 using test::FsCall;

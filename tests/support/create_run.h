@@ -1,6 +1,6 @@
 #pragma once
-// What the hostile tests and the Create fuzzer share beyond the general test helpers: one run of the
-// real Create command with what it showed, and where a snapshot's paths lie.
+// One run of the real Create command with what it showed, and where a snapshot's paths lie: what the
+// hostile tests and the Create fuzzer share.
 
 #include "create_command.h"
 #include "faulty_file_system.h"
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace vantrel::hostile {
+namespace vantrel::test {
 
 namespace fs = std::filesystem;
 
@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 inline Outcome createBot(const BotDefinition& d, const fs::path& root, FileSystem& files) {
-    test::RecordingMessages messages;
-    test::TestBotSource source(d);
+    RecordingMessages messages;
+    TestBotSource source(d);
     const CreateResult result = CreateBot(source, {messages, files, root, "someone@example.org"});
     return {result, std::move(messages.shown)};
 }
@@ -35,4 +35,4 @@ inline bool isWithin(std::string_view rel, std::string_view folder) {
                              rel[folder.size()] == '/');
 }
 
-} // namespace vantrel::hostile
+} // namespace vantrel::test
