@@ -300,10 +300,13 @@ private:
                        const std::optional<std::string>& got) const {
         for (const Place& q : placesOf({p.field.kind})) {
             if (q.field.index >= p.field.index) break;
+            // The text of a refusal, made once as the loop ends.
+            // NOLINTBEGIN(performance-inefficient-string-concatenation)
             if (g::findValue("\t" + std::string(q.text()) + "\r", key))
                 return refusal(q.named() + " holds \"" + std::string(key) + "\", the game's name for " +
                                    what + "; the game would take what follows it there for " + what,
                                "Change " + q.named());
+            // NOLINTEND(performance-inefficient-string-concatenation)
         }
         if (!got) return refusal("The game would not find " + what + " in the personality file", "Change it");
         std::string_view v = *got;

@@ -25,9 +25,9 @@ mirror() {
 unmount_all() {
   local dir=$1 m
   # Deepest first.
-  for m in $(awk -v d="$(realpath "$dir")" '$2 ~ "^"d"/" {print $2}' /proc/mounts | sort -r); do
+  while read -r m; do
     umount -l "$m" 2>/dev/null || true
-  done
+  done < <(awk -v d="$(realpath "$dir")" '$2 ~ "^"d"/" {print $2}' /proc/mounts | sort -r)
 }
 
 make_root() {

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-build=build-fuzz
+build="build-fuzz"
 bash scripts/setup.sh fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -32,6 +32,7 @@ for target in fuzz_writers fuzz_create; do
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$target-" "$corpus" >"$scratch/$target.log" 2>&1; then
     tail -n 60 "$scratch/$target.log"
+    # shellcheck disable=SC2012 # the newest of the fuzzer's own artifact names, which are plain
     echo "$target found a crash: $(ls -t "$artifacts"/"$target"-* 2>/dev/null | head -n 1)" >&2
     exit 1
   fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
 # Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive,
-#   format, debootstrap, windows, disks
+#   format, lint, debootstrap, windows, disks
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -15,6 +15,8 @@ declare -A sets=(
   [fuzz]="clang libclang-rt-14-dev"
   # The formatter the code is kept in, for the CI's check.
   [format]="clang-format-14 git"
+  # The lint CI runs (scripts/lint.sh).
+  [lint]="clang-tidy-14 shellcheck git"
   [screenshots]="xvfb xauth"
   # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks.
   [package]="git desktop-file-utils appstream"

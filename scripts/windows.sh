@@ -74,8 +74,8 @@ build_qt() {
   work=$(mktemp -d -p "$cache" qt-build.XXXXXX)
   trap 'rm -rf "$work"' EXIT
   echo "Building Qt $qt_version for Windows into $qt_prefix ($jobs jobs)"
-  (cd "$work" && apt-get source -qq "qt6-base=$qt_version" >/dev/null 2>&1 ||
-    apt-get source -qq qt6-base >/dev/null)
+  (cd "$work" && { apt-get source -qq "qt6-base=$qt_version" >/dev/null 2>&1 ||
+    apt-get source -qq qt6-base >/dev/null; })
   local src
   src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
   rm -rf "$qt_prefix"
@@ -154,12 +154,13 @@ locale -a 2>/dev/null | grep -qx 'fr_FR.utf8' || $sudo localedef -i fr_FR -f UTF
 # All tests in one virtual X server: Wine's desktop, started by the first test program, is then one
 # the real-window test shows its windows on. One Wine server for all test processes, with Wine's own
 # services started first (holding no pipe of CTest's open), keeps each start short.
+# shellcheck disable=SC2016 # the script runs in the X server's shell, which expands it
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   setxkbmap fr # "é" on a key of its own, for the real-window test to type
   wineserver -p >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1
   status=0
-  ctest --test-dir "$1" --output-on-failure -j "$2" || status=$?
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$2" || status=$?
   wineserver -k >/dev/null 2>&1 || true
   exit $status' tests "$build" "$jobs"
 exit

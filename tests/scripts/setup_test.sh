@@ -2,6 +2,8 @@
 # scripts/setup.sh against stand-ins for dpkg-query, id, sudo and apt-get: what it installs, the
 # apt-get line it prints when it cannot, and its wait for a held apt lock.
 # Usage: setup_test.sh path/to/scripts/setup.sh
+# Each case's check is code that expect() evaluates after the run, in single quotes on purpose.
+# shellcheck disable=SC2016
 set -euo pipefail
 setup=$1
 work=$(mktemp -d)
@@ -13,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 run_case() {
   local installed=$1 uid=$2 sudo=$3 locked=$4
   shift 4
-  rm -rf "$work/bin" "$work/state"
+  rm -rf "${work:?}/bin" "${work:?}/state"
   mkdir -p "$work/bin" "$work/state"
   for tool in grep sort env cat; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
   printf '#!/bin/sh\n:\n' >"$work/bin/sleep"
@@ -48,6 +50,7 @@ failures=0
 expect() {
   if eval "$2"; then echo "ok: $1"; else
     echo "FAIL: $1 (status $status)"
+    # shellcheck disable=SC2001 # every line's start, which a parameter expansion cannot reach
     sed 's/^/  | /' <<<"$output$calls"
     failures=$((failures + 1))
   fi
