@@ -23,8 +23,13 @@ mkdir "$root/src"
 git ls-files -z --cached --others --exclude-standard |
   tar --null --ignore-failed-read -T - -cf - | tar -C "$root/src" -xf -
 
-# Nothing of this machine's environment goes in: the clean system's own paths and a plain locale.
-bash scripts/debian_root.sh run "$root" env -i HOME=/root LANG=C.UTF-8 \
+# Nothing of this machine's environment goes in but a proxy apt may need: the clean system's own
+# paths and a plain locale.
+keep=()
+for v in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+  [ -z "${!v:-}" ] || keep+=("$v=${!v}")
+done
+bash scripts/debian_root.sh run "$root" env -i HOME=/root LANG=C.UTF-8 "${keep[@]}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   bash -c 'cd /src && bash scripts/test.sh build -DVANTREL_WERROR=ON "$@" &&
     echo "tested with g++ $(g++ -dumpfullversion) and Qt $(dpkg-query -W qt6-base-dev | cut -f 2)" \
