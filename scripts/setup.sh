@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
 # Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive,
-#   format, lint, debootstrap, windows, disks
+#   format, lint, debootstrap, trixie, windows, disks
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -26,6 +26,8 @@ declare -A sets=(
   # its fonts, the zip, and the French locale its error-text test uses.
   # Clean Debian systems for the stages that test another Qt or a system without one.
   [debootstrap]="debootstrap"
+  # The Debian 13 stage (scripts/trixie_test.sh): a clean system, and the clone's list of files.
+  [trixie]="debootstrap git"
   [windows]="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev googletest git wine64 wine fonts-wine x11-xkb-utils zip unzip locales"
   # exFAT and FAT images mounted through FUSE (this kernel may lack both) for the crash tests on file
   # systems without hard links; mkfs for them and for ext4.

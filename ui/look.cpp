@@ -23,15 +23,16 @@ public:
         return QProxyStyle::pixelMetric(m, o, w);
     }
     // Frames as the layout was drawn: a plain etched rectangle below the caption, not Fusion's
-    // rounded picture frame.
+    // rounded picture frame. Placed from the group box itself: the rectangle Fusion hands over starts
+    // at the box's top on Qt 6.4 but already below the caption on newer Qt.
     void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p,
                        const QWidget* w) const override {
         if (e == PE_PanelButtonCommand) return drawClassicButton(o, p, w);
         const auto* box = qobject_cast<const QGroupBox*>(w);
         if (e != PE_FrameGroupBox || !box) return QProxyStyle::drawPrimitive(e, o, p, w);
         constexpr int gap = 4; // between the caption and the line, as Fusion leaves it
-        const int top = box->title().isEmpty() ? gap : o->fontMetrics.height() + gap;
-        const QRect r = o->rect.adjusted(0, top, -2, -2);
+        const int top = box->title().isEmpty() ? gap : box->fontMetrics().height() + gap;
+        const QRect r = box->rect().adjusted(0, top, -2, -2);
         p->save();
         p->setPen(QColor(128, 128, 128));
         p->drawRect(r);

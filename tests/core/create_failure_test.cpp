@@ -296,5 +296,16 @@ TEST_F(CreateFailures, NameTooLongForTheFileSystem) {
     EXPECT_TRUE(files.calls.empty());
 }
 
+// Bot names are plain ASCII for the game, so the game's own length rules come first; the file-name
+// rule stays for the count this system stores, at its boundary.
+TEST(FileNameLength, CountedAsThisSystemStoresIt) {
+    EXPECT_EQ(nameLengthProblem(std::string(251, 'K')), std::nullopt);
+    const auto why = nameLengthProblem(std::string(252, 'K'));
+    ASSERT_TRUE(why.has_value());
+    const std::string unit = kOnWindows ? "UTF-16 code units" : "bytes (UTF-8)";
+    EXPECT_NE(why->find("takes 256 " + unit + ", and a file name takes at most 255"), std::string::npos)
+        << *why;
+}
+
 } // namespace
 } // namespace vantrel::test

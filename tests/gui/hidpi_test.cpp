@@ -1,6 +1,8 @@
 // On a HiDPI screen the layout keeps its logical geometry and the pictures are the ones drawn for
 // that pixel ratio, also after the window moves from an ordinary screen to a HiDPI one. Runs on two
-// offscreen screens, of pixel ratio 1 and 2 (two_screens.json).
+// offscreen screens, of pixel ratio 1 and 2 (two_screens.json). The second one is HiDPI as X11 and
+// Windows make a screen HiDPI, by its logical DPI (192): on Qt 6.8 the offscreen platform gives
+// its windows ratio 1 on a screen whose own "dpr" is 2.
 
 #include "gui_support.h"
 #include "pictures.h"
@@ -28,12 +30,16 @@ private slots:
         QCOMPARE(banner->pixmap().devicePixelRatio(), 1.0);
         QCOMPARE(banner->pixmap().size(), QSize(478, 154));
 
-        s.window().windowHandle()->setScreen(QGuiApplication::screens()[1]);
+        // Moved onto the HiDPI screen, as a user drags it there.
+        QScreen* hiDpi = QGuiApplication::screens()[1];
+        s.window().move(hiDpi->geometry().topLeft() + QPoint(100, 100));
+        QTRY_COMPARE(s.window().screen(), hiDpi);
+        // The layout is logical pixels: the same at either ratio (Qt 6.8 passes through the window's
+        // device size on the way there).
+        QTRY_COMPARE(s.window().size(), QSize(489, 584));
         QTRY_COMPARE(banner->pixmap().devicePixelRatio(), 2.0);
         QCOMPARE(banner->pixmap().size(), QSize(956, 308));
         QCOMPARE(banner->pixmap().deviceIndependentSize(), QSizeF(478, 154));
-        // The layout is logical pixels: the same at either ratio.
-        QCOMPARE(s.window().size(), QSize(489, 584));
         QCOMPARE(banner->geometry(), QRect(0, 0, 478, 154));
         QCOMPARE(control(&s.window(), "Command17")->geometry(), QRect(352, 498, 129, 17));
     }

@@ -139,12 +139,6 @@ std::string longName(std::size_t n, char c) {
 const std::string kNotFolder = "cannot be a folder name";
 const std::string kFileWhereFolderBelongs = "a file of that name is there, where a folder belongs";
 const std::string kFolderWhereFileBelongs = "a folder of that name is there, where a file belongs";
-const std::string kEuro83 = [] {
-    std::string s;
-    for (int i = 0; i < 83; ++i)
-        s += "\xE2\x82\xAC";
-    return s;
-}();
 const Expect kWindowsOnly = test::kOnWindows ? Expect::Refused : Expect::Created;
 const std::string kWindowsRule = "cannot be a file name on Windows";
 // Windows' own name rules are checked first, so there they give the message.
@@ -318,16 +312,6 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) { fs::create_directory(root / "Nova"); },
          "Nova"},
-        // The game counts 84 Windows-1252 bytes; Linux stores 252 bytes of UTF-8, 256 with ".jkb".
-        {"file name of 255 bytes on Linux", kEuro83 + "ab", Expect::Created, ""},
-        {"file name of 256 bytes on Linux", kEuro83 + "abc",
-         !test::kOnWindows   ? Expect::Refused
-         : test::underWine() ? Expect::Failed
-                             : Expect::Created,
-         !test::kOnWindows
-             ? "\"" + kEuro83 + "abc.jkb\" takes 256 bytes (UTF-8), and a file name takes at most 255"
-         : test::underWine() ? "Could not create the file"
-                             : ""},
         {"read-only botfiles of the earlier bot",
          "Kyle",
          Expect::Failed,
