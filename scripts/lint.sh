@@ -17,4 +17,4 @@ echo "== clang-tidy"
 run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$(nproc)" -quiet \
   "^$PWD/(model|game|disk|output|ui|app|resources)/[^/]*\.cpp\$"
 echo "== shellcheck"
-git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
+git ls-files -z "*.sh" .ci/run | xargs -0 shellcheck -x

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Starts the built program in a virtual X server and checks what a user sees first: one window,
-# captioned "Vantrel v1.20", with a client area of 489 by 584 pixels, and no other window. Then it
+# captioned "Vantrel v<version>", with a client area of 489 by 584 pixels, and no other window. Then it
 # clicks its way through like a user, saving a screenshot of each of the three windows, and ends the
 # program with "Exit". Every step waits for what it needs (a window mapped or gone, a file written,
 # the program ended), up to a deadline, never for a fixed time.
 # Exits 77 (reported by CTest as skipped) when xvfb-run, xdotool, xwininfo or ImageMagick is missing.
-# Usage: real_window_test.sh path/to/vantrel [screenshot-folder]
+# Usage: real_window_test.sh path/to/vantrel version [screenshot-folder]
 set -euo pipefail
 
 program=$1
-shots=${2:-.}
+version=$2
+shots=${3:-.}
 
-if [ "${3:-}" != "--inside" ]; then
+if [ "${4:-}" != "--inside" ]; then
   missing=()
   for tool in xvfb-run xdotool xwininfo import identify; do
     command -v "$tool" >/dev/null || missing+=("$tool")
@@ -26,63 +27,42 @@ if [ "${3:-}" != "--inside" ]; then
   # The test runs elsewhere on the offscreen platform; this one needs the X server.
   export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
   mkdir -p "$shots"
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$program" "$shots" --inside
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$program" "$version" "$shots" --inside
   exit
 fi
 
-# Runs the command until it succeeds, for up to 20 seconds; fails when the deadline passes.
-wait_for() {
-  local deadline=$((SECONDS + 20))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
-
-# The viewable window that shows this caption.
-mapped_window() {
-  local id
-  for id in $(xwininfo -root -tree | grep -F "\"$1\": " | awk '{print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id" && return 0
-  done
-  return 1
-}
-is_mapped() { mapped_window "$1" >/dev/null; }
-is_gone() { ! is_mapped "$1"; }
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
-# A screenshot is written when ImageMagick reads it back at the window's size.
-screenshot() {
-  import -window "$1" "$2"
-  wait_for test -s "$2" && [ "$(identify -format '%wx%h' "$2")" = "$3" ]
-}
-# A click at client coordinates, in pixels (twips / 15).
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# shellcheck source=tests/support/x_test.sh
+. "$(dirname "$0")/../support/x_test.sh"
+caption=$(x_main_caption "$version")
+# shellcheck disable=SC2317 # run through x_wait_for
+program_ended() { x_ended "$pid"; }
 
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-started() { program_ended || is_mapped "Vantrel v1.20"; }
-wait_for started || true
+# shellcheck disable=SC2317 # run through x_wait_for
+started() { program_ended || x_is_mapped "$caption"; }
+x_wait_for started || true
 if program_ended; then
   echo "FAIL: the program ended before showing its window"
   exit 1
 fi
-if ! is_mapped "Vantrel v1.20"; then
-  echo "FAIL: no window captioned \"Vantrel v1.20\""
+if ! x_is_mapped "$caption"; then
+  echo "FAIL: no window captioned \"$caption\""
   xwininfo -root -tree
   exit 1
 fi
-line=$(xwininfo -root -tree | grep -F '"Vantrel v1.20": ')
+line=$(xwininfo -root -tree | grep -F "\"$caption\": ")
 echo "window: $line"
 
 count=$(grep -c . <<<"$line")
 if [ "$count" -ne 1 ]; then
-  echo "FAIL: $count windows captioned \"Vantrel v1.20\""
+  echo "FAIL: $count windows captioned \"$caption\""
   exit 1
 fi
 
-id=$(mapped_window "Vantrel v1.20")
+id=$(x_window "$caption")
 info=$(xwininfo -id "$id")
 width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
 height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
@@ -90,8 +70,8 @@ state=$(awk -F': ' '/Map State:/ {print $2}' <<<"$info")
 echo "client area: ${width}x${height}, $state"
 
 status=0
-if [ "$width" != 489 ] || [ "$height" != 584 ]; then
-  echo "FAIL: client area ${width}x${height}, expected 489x584"
+if [ "${width}x${height}" != "${x_size[main]}" ]; then
+  echo "FAIL: client area ${width}x${height}, expected ${x_size[main]}"
   status=1
 fi
 # The program opens its main window and nothing else.
@@ -103,46 +83,50 @@ for other in "Other options..." "About..."; do
   fi
 done
 
-screenshot "$id" "$shots/main-window.png" 489x584 || {
+x_screenshot "$id" "$shots/main-window.png" "${x_size[main]}" || {
   echo "FAIL: no screenshot of the main window"
   status=1
 }
-click "$id" 64 171 # the bot name box: the placeholder goes, the buttons come on
+x_click "$id" bot_name # the bot name box: the placeholder goes, the buttons come on
 xdotool type --delay 20 Kyle
-click "$id" 416 554 # About
-if ! wait_for is_mapped "About..."; then
+x_click "$id" about # About
+if ! x_wait_for x_is_mapped "About..."; then
   echo "FAIL: \"About\" opened no window"
   status=1
 else
-  about=$(mapped_window "About...")
-  screenshot "$about" "$shots/about.png" 312x310 || {
+  about=$(x_window "About...")
+  x_screenshot "$about" "$shots/about.png" "${x_size[about]}" || {
     echo "FAIL: no screenshot of the About window"
     status=1
   }
-  click "$about" 156 296 # Close
+  x_click "$about" about_close # Close
   # It lies over the main window: the next click must reach the main window.
-  wait_for is_gone "About..." || {
+  x_wait_for x_is_gone "About..." || {
     echo "FAIL: \"Close\" left the About window open"
     status=1
   }
 fi
 # With the name typed the window opens; with the box left empty a message box would come instead.
-click "$id" 416 506 # Other options
-if ! wait_for is_mapped "Other options..."; then
+x_click "$id" other_options # Other options
+if ! x_wait_for x_is_mapped "Other options..."; then
   echo "FAIL: \"Other options\" opened no window (was \"Kyle\" typed into the bot name box?)"
   xwininfo -root -tree | grep -F '"Vantrel": ' && echo "a message box is open"
   status=1
 else
-  options=$(mapped_window "Other options...")
-  screenshot "$options" "$shots/other-options.png" 711x532 || {
+  options=$(x_window "Other options...")
+  x_screenshot "$options" "$shots/other-options.png" "${x_size[other_options]}" || {
     echo "FAIL: no screenshot of the Other options window"
     status=1
   }
 fi
-echo "screenshots: $(cd "$shots" && ls main-window.png about.png other-options.png 2>/dev/null | tr '\n' ' ')"
+taken=()
+for shot in main-window.png about.png other-options.png; do
+  [ -f "$shots/$shot" ] && taken+=("$shot")
+done
+echo "screenshots: ${taken[*]}"
 
-click "$id" 416 570 # Exit: the program ends with all its windows
-if ! wait_for program_ended; then
+x_click "$id" exit # Exit: the program ends with all its windows
+if ! x_wait_for program_ended; then
   echo "FAIL: \"Exit\" did not end the program"
   status=1
 fi

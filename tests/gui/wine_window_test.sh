@@ -38,28 +38,15 @@ if [ -z "${WINEPREFIX:-}" ]; then
   wineboot -i >/dev/null 2>&1 || true
 fi
 
-# Runs the command until it succeeds, for up to $deadline seconds (default 30).
-wait_for() {
-  local until=$((SECONDS + ${deadline:-30}))
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
-# The viewable window that shows exactly this caption.
-mapped_window() {
-  local id
-  for id in $(xwininfo -root -tree | grep -F "\"$1\": " | awk '{print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id" && return 0
-  done
-  return 1
-}
-is_mapped() { mapped_window "$1" >/dev/null; }
-is_gone() { ! is_mapped "$1"; }
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+# shellcheck source=tests/support/x_test.sh
+. "$(dirname "$0")/../support/x_test.sh"
+# The version the zip's name gives, as the build named it.
+version=${zip##*/vantrel-}
+caption=$(x_main_caption "${version%-windows-x86_64.zip}")
+# shellcheck disable=SC2317 # run through x_wait_for
+program_ended() { x_ended "$pid"; }
+# shellcheck disable=SC2317 # run through x_wait_for
 both_files() { [ -s "$1/botfiles/$2.jkb" ] && [ -s "$1/scripts/$2.bot" ]; }
-# A click at client coordinates, in pixels (twips / 15).
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 
 unpacked="$work/Jeux pr"$'\xc3\xa9'"f"$'\xc3\xa9'"r"$'\xc3\xa9'"s"
 unzip -q "$zip" -d "$unpacked"
@@ -74,20 +61,20 @@ echo "unpacked: $(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')"
 setxkbmap fr
 (cd "$folder" && exec wine ./vantrel.exe) &
 pid=$!
-if ! deadline=60 wait_for is_mapped "Vantrel v1.20"; then
-  echo "FAIL: no window captioned \"Vantrel v1.20\""
+if ! deadline=60 x_wait_for x_is_mapped "$caption"; then
+  echo "FAIL: no window captioned \"$caption\""
   xwininfo -root -tree
   exit 1
 fi
-main=$(mapped_window "Vantrel v1.20")
+main=$(x_window "$caption")
 echo "window: $(xwininfo -id "$main" | awk '/Width:|Height:/ {printf "%s ", $2}')"
 
 # The message box's OK button has the focus: Return closes it.
 close_message() {
   local box
-  box=$(mapped_window "Vantrel") || return 1
+  box=$(x_window "Vantrel") || return 1
   xdotool windowfocus --sync "$box" key Return
-  wait_for is_gone "Vantrel"
+  x_wait_for x_is_gone "Vantrel"
 }
 # Names the bot and clicks "Create bot!" until its two files are there: Wine drops the first clicks
 # while it sets the window up, and now and then a key typed while it is busy. The name box click
@@ -96,12 +83,12 @@ close_message() {
 create_bot() {
   local round
   for round in $(seq 10); do
-    click "$main" 64 171
+    x_click "$main" bot_name
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 60 "$1"
-    click "$main" 416 530
-    if deadline=5 wait_for is_mapped "Vantrel"; then
-      if deadline=5 wait_for both_files "$folder/$1" "$1"; then
+    x_click "$main" create
+    if deadline=5 x_wait_for x_is_mapped "Vantrel"; then
+      if deadline=5 x_wait_for both_files "$folder/$1" "$1"; then
         echo "\"$1\": made in round $round"
         return 0
       fi
@@ -130,11 +117,11 @@ kyle_file() { stat -c %i "$folder/Kyle/scripts/Kyle.bot"; }
 kyle=$(kyle_file)
 refused=""
 for round in $(seq 10); do
-  click "$main" 64 171
+  x_click "$main" bot_name
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 60 "$name"
-  click "$main" 416 530
-  if deadline=5 wait_for is_mapped "Vantrel"; then
+  x_click "$main" create
+  if deadline=5 x_wait_for x_is_mapped "Vantrel"; then
     # A mistyped name may have made a bot of its own: only a round with no new folder and Kyle's
     # files as they were counts.
     new=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d ! -name Kyle | wc -l)
@@ -155,8 +142,8 @@ if [ -z "$refused" ] || [ -e "$folder/$name" ]; then
 fi
 echo "$name: refused in $refused, nothing written"
 
-click "$main" 416 570 # Exit
-if ! wait_for program_ended; then
+x_click "$main" exit # Exit
+if ! x_wait_for program_ended; then
   echo "FAIL: \"Exit\" did not end the program"
   status=1
 fi
