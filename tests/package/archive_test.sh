@@ -45,11 +45,12 @@ if [ "${1:-}" = "--inside" ]; then
     # The program is this process's grandchild in the root; its id comes back in a file.
     bash "$(dirname "$0")/../../scripts/debian_root.sh" run "$root" env -i PATH=/usr/bin:/bin HOME=/root \
       LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/tmp/x/auth XDG_RUNTIME_DIR=/tmp/x/runtime \
-      QT_QPA_PLATFORM=xcb sh -c 'echo $$ >/tmp/x/pid; exec "$0"' "$5" &
+      QT_QPA_PLATFORM=xcb sh -c 'echo $$ >/tmp/x/pid; exec "$0"' "$5" 2>"$root/tmp/x/stderr" &
     wait_for test -s "$root/tmp/x/pid"
     pid=$(cat "$root/tmp/x/pid")
-    # SIGINT ends it as quietly as a close would (no "Terminated" from the shell above it).
-    trap 'kill -INT "$pid" 2>/dev/null || true; wait' EXIT
+    # The shell that waits for it in the root reports its end by the signal: only the program's
+    # own words are shown.
+    trap 'kill "$pid" 2>/dev/null || true; wait; grep -vx Terminated "$root/tmp/x/stderr" >&2 || true' EXIT
   else
     "$dir/vantrel" &
     pid=$!
