@@ -42,8 +42,9 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH LC_ALL=C TZ=UTC
 
 # A fresh tree: rcc's output from an earlier commit would keep that commit's time, as its
-# commands do not depend on the variable. -O2 as Debian builds its packages (gcc 12 at -O3 also warns falsely inside std::string); GCC's
-# C++ runtime inside the program, so the system's need not be new enough.
+# commands do not depend on the variable. -O2 as Debian builds its packages (gcc 12 at -O3 also
+# warns falsely inside std::string); GCC's C++ runtime inside the program, so the system's need not
+# be new enough.
 rm -rf "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_FUZZ=OFF -DVANTREL_SANITIZE=OFF \
