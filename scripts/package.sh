@@ -31,7 +31,7 @@ qt_options=(
   -DQT_FORCE_FIND_TOOLS=ON
 )
 compiler_id="$(g++ --version | head -n 1) glibc $(dpkg-query -W -f='${Version}' libc6-dev)"
-qt_key=$(printf '%s\n' "$qt_version" "${qt_options[*]}" "$compiler_id" | sha256sum | cut -c1-12)
+qt_key=$(printf '%s\n' "$qt_version" "${qt_options[*]}" "$compiler_id" "$qt_recipe" | sha256sum | cut -c1-12)
 qt_prefix=$cache/qt-${qt_version%%+*}-linux-xcb-$qt_key
 build_static_qt "$qt_prefix" "Linux (xcb)" "${JOBS:-$(nproc)}" "${host_qt[@]}" "${qt_options[@]}"
 if [ "${1:-}" = qt ]; then exit 0; fi

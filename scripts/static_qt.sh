@@ -48,7 +48,13 @@ qt_source() {
   find "$1" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
+# How build_static_qt builds, for the cache keys of the prefixes built since it holds the paths of
+# the build out of the libraries.
+qt_recipe="fixed prefix, file prefix map"
+
 # Usage: build_static_qt PREFIX LABEL JOBS cmake-arg...   (nothing to do once PREFIX is complete)
+# The libraries name neither the build folder (in assertions' file names) nor the cache (Qt's
+# configured prefix), so the programs linked with them are the same bytes wherever Qt was built.
 build_static_qt() {
   local prefix=$1 label=$2 jobs=$3
   shift 3
@@ -60,10 +66,11 @@ build_static_qt() {
   echo "Building Qt $qt_version for $label into $prefix ($jobs jobs)"
   src=$(qt_source "$work")
   rm -rf "$prefix"
-  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/configure.log" ||
-    { tail -n 40 "$work/configure.log"; return 1; }
+  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX=/opt/vantrel-qt \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=/qt" -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=/qt" \
+    "$@" >"$work/configure.log" || { tail -n 40 "$work/configure.log"; return 1; }
   cmake --build "$work/build" --parallel "$jobs"
-  cmake --install "$work/build" >/dev/null
+  cmake --install "$work/build" --prefix "$prefix" >/dev/null
   touch "$prefix/.complete"
   rm -rf "$work"
   trap - EXIT
