@@ -36,29 +36,39 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # --inside DIR DATA [ROOT PATH]: in the X server; with ROOT, the program is ROOT's PATH, run there.
 if [ "${1:-}" = "--inside" ]; then
-  dir=$2 data=$3 root=${4:-}
+  dir=$2 data=$3 root=${4:-} program=${5:-}
   version=${dir##*/vantrel-}
-  if [ -n "$root" ]; then
-    mkdir -p "$root/tmp/x" && cp "$XAUTHORITY" "$root/tmp/x/auth"
-    mkdir -m 700 -p "$root/tmp/x/runtime"
-    rm -f "$root/tmp/x/pid"
-    # The program is this process's grandchild in the root; its id comes back in a file.
-    bash "$(dirname "$0")/../../scripts/debian_root.sh" run "$root" env -i PATH=/usr/bin:/bin HOME=/root \
-      LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/tmp/x/auth XDG_RUNTIME_DIR=/tmp/x/runtime \
-      QT_QPA_PLATFORM=xcb sh -c 'echo $$ >/tmp/x/pid; exec "$0"' "$5" 2>"$root/tmp/x/stderr" &
-    wait_for test -s "$root/tmp/x/pid"
-    pid=$(cat "$root/tmp/x/pid")
-    # The shell that waits for it in the root reports its end by the signal: only the program's
-    # own words are shown.
-    trap 'kill "$pid" 2>/dev/null || true; wait; grep -vx Terminated "$root/tmp/x/stderr" >&2 || true' EXIT
-  else
-    "$dir/vantrel" &
-    pid=$!
-    trap 'kill "$pid" 2>/dev/null || true' EXIT
-  fi
-  wait_for has_window "Vantrel v$version"
-  main=$(window "Vantrel v$version")
-  echo "main window $main"
+  pid=""
+  # Starts the program and waits for its main window ($main).
+  start() {
+    if [ -n "$root" ]; then
+      mkdir -p "$root/tmp/x" && cp "$XAUTHORITY" "$root/tmp/x/auth"
+      mkdir -m 700 -p "$root/tmp/x/runtime"
+      rm -f "$root/tmp/x/pid"
+      # The program is this process's grandchild in the root; its id comes back in a file.
+      bash "$(dirname "$0")/../../scripts/debian_root.sh" run "$root" env -i PATH=/usr/bin:/bin HOME=/root \
+        LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/tmp/x/auth XDG_RUNTIME_DIR=/tmp/x/runtime \
+        QT_QPA_PLATFORM=xcb sh -c 'echo $$ >/tmp/x/pid; exec "$0"' "$program" 2>>"$root/tmp/x/stderr" &
+      wait_for test -s "$root/tmp/x/pid"
+      pid=$(cat "$root/tmp/x/pid")
+    else
+      "$dir/vantrel" &
+      pid=$!
+    fi
+    wait_for has_window "Vantrel v$version"
+    main=$(window "Vantrel v$version")
+    echo "main window $main"
+  }
+  stop() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    wait
+    pid=""
+  }
+  # The shell that waits for the program in the root reports its end by the signal: only the
+  # program's own words are shown.
+  trap 'stop; [ -z "$root" ] || grep -vx Terminated "$root/tmp/x/stderr" >&2 || true' EXIT
+
+  start
   class=$(xprop -id "$main" WM_CLASS)
   wmclass=$(sed -n 's/^StartupWMClass=//p' "$dir/share/applications/org.example.vantrel.desktop")
   case $class in
@@ -94,6 +104,23 @@ if [ "${1:-}" = "--inside" ]; then
       status=1
     fi
   done
+
+  # A dead key makes an accented letter (the compose input context, which a static Qt links only
+  # when asked to): "Kyl", dead acute, "e" is the bot Kylé.
+  stop
+  start
+  setxkbmap us -variant intl
+  click "$main" 64 171
+  xdotool type --delay 20 Kyl
+  xdotool key --delay 20 dead_acute e
+  click "$main" 416 530
+  if wait_for test -f "$dir/Kylé/scripts/Kylé.bot"; then
+    echo "Kylé/scripts/Kylé.bot typed with a dead key"
+  else
+    echo "FAIL: no Kylé/ after a dead acute and e; bot folders: $(cd "$dir" && ls -d Ky*)"
+    status=1
+  fi
+  setxkbmap us
   exit "$status"
 fi
 
@@ -132,7 +159,7 @@ HOME=$work/home XDG_DATA_HOME='' sh "$dir/install-menu-entry.sh" --remove >/dev/
 echo "menu entry for $dir/vantrel written and removed"
 
 mkdir -m 700 "$work/runtime"
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" --inside "$dir" "$root/tests/data"
 echo "PASS: the unpacked program made Kyle beside itself"
 
