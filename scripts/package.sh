@@ -27,6 +27,8 @@ qt_options=(
   "${qt_bundled_options[@]}" -DFEATURE_system_xcb_xinput=OFF
   -DFEATURE_libinput=OFF -DFEATURE_evdev=OFF -DFEATURE_mtdev=OFF -DFEATURE_tslib=OFF -DFEATURE_eglfs=OFF
   -DFEATURE_linuxfb=OFF -DFEATURE_vnc=OFF -DFEATURE_libudev=OFF -DFEATURE_sessionmanager=OFF
+  # No MIME database inside (unused; its gzip header holds the time Qt was built).
+  -DFEATURE_mimetype_database=OFF
   # moc, rcc and uic of the host Qt, which is the same version.
   -DQT_FORCE_FIND_TOOLS=ON
 )
