@@ -3,6 +3,7 @@
 #include "look.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "vantrel_settings.h"
 
 #include <QApplication>
 
@@ -10,6 +11,9 @@
 // its message.
 int main(int argc, char* argv[]) { // NOLINT(bugprone-exception-escape)
     QApplication app(argc, argv);
+    // Desktops match the windows to the menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(vantrel::settings::kDesktopFileName.data(),
+                                                          vantrel::settings::kDesktopFileName.size()));
     vantrel::ui::applyLook(app);
     vantrel::ui::MessageBoxes messages;
     vantrel::RealFileSystem files;

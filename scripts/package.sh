@@ -1,30 +1,66 @@
 #!/usr/bin/env bash
 # Builds the Linux release, dist/vantrel-<version>-linux-x86_64.tar.gz: one folder vantrel-<version>/
-# with the program, README.txt, LICENSE, install-menu-entry.sh and share/ (desktop entry, metainfo,
-# icons), as `cmake --install` lays it out. Two runs on the same commit, from any two clones, give
-# the same bytes: every date is the last commit's, the archive's order, owners and modes are fixed.
-# Usage: scripts/package.sh [extra cmake args...]   prints the archive's path last
+# with the program, README.txt, LICENSE, NOTICES.txt with licences/, install-menu-entry.sh and share/
+# (desktop entry, metainfo, icons), as `cmake --install` lays it out; then dist/SHA256SUMS. The
+# program brings its own Qt: Qt from Debian's qt6-base source of the host Qt's version, static,
+# with the xcb platform and only what the program uses (cached outside the clone), and GCC's C++
+# runtime linked in, so it needs only the C library (glibc 2.35 or later), the X11 client
+# libraries, fontconfig and FreeType of the system (packaging/linux/system-libraries.txt).
+# Two runs on the same commit, from any two clones, give the same bytes: every date is the last
+# commit's, the archive's order, owners and modes are fixed.
+# Usage: scripts/package.sh [qt] [extra cmake args...]   qt: the cached Qt only; else prints the
+#   archive's path last. JOBS=<n> limits the parallel jobs of the Qt build (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh package
-build=build-package
+bash scripts/setup.sh package static-qt
+build="build-package"
 id=org.example.vantrel
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/vantrel
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+source scripts/static_qt.sh
+qt_options=(
+  "${qt_base_options[@]}" -DFEATURE_testlib=OFF "${qt_unused_options[@]}" -DFEATURE_androiddeployqt=OFF
+  # The xcb platform with the system's X11 libraries, fontconfig and FreeType.
+  -DFEATURE_xcb=ON -DFEATURE_xkbcommon=ON -DFEATURE_fontconfig=ON -DFEATURE_system_freetype=ON
+  "${qt_bundled_options[@]}" -DFEATURE_system_xcb_xinput=OFF
+  -DFEATURE_libinput=OFF -DFEATURE_evdev=OFF -DFEATURE_mtdev=OFF -DFEATURE_tslib=OFF -DFEATURE_eglfs=OFF
+  -DFEATURE_linuxfb=OFF -DFEATURE_vnc=OFF -DFEATURE_libudev=OFF -DFEATURE_sessionmanager=OFF
+  # No MIME database inside (unused; its gzip header holds the time Qt was built).
+  -DFEATURE_mimetype_database=OFF
+  # moc, rcc and uic of the host Qt, which is the same version.
+  -DQT_FORCE_FIND_TOOLS=ON
+)
+compiler_id="$(g++ --version | head -n 1) glibc $(dpkg-query -W -f='${Version}' libc6-dev)"
+qt_key=$(printf '%s\n' "$qt_version" "${qt_options[*]}" "$compiler_id" "$qt_recipe" | sha256sum | cut -c1-12)
+qt_prefix=$cache/qt-${qt_version%%+*}-linux-xcb-$qt_key
+build_static_qt "$qt_prefix" "Linux (xcb)" "${JOBS:-$(nproc)}" "${host_qt[@]}" "${qt_options[@]}"
+if [ "${1:-}" = qt ]; then exit 0; fi
+licences=$(qt_licences)
 
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 # rcc stamps each embedded file with its modification time unless told otherwise.
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH LC_ALL=C TZ=UTC
 
-# -O2 as Debian builds its packages (gcc 12 at -O3 also warns falsely inside std::string).
+# A fresh tree: rcc's output from an earlier commit would keep that commit's time, as its
+# commands do not depend on the variable. -O2 as Debian builds its packages (gcc 12 at -O3 also
+# warns falsely inside std::string); GCC's C++ runtime inside the program, so the system's need not
+# be new enough.
+rm -rf "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_FUZZ=OFF -DVANTREL_SANITIZE=OFF \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" "$@" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$qt_prefix" "${host_qt[@]}" \
+  -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" "$@" >/dev/null
 cmake --build "$build" --target vantrel
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^VANTREL_HOMEPAGE_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
 name=vantrel-$version
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/$name" --strip >/dev/null
+bash scripts/notices.sh linux "$stage/$name" "$licences" "$homepage"
 
 desktop-file-validate "$stage/$name/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$stage/$name/share/metainfo/$id.metainfo.xml" >"$stage/appstream.log" ||
@@ -35,5 +71,6 @@ archive=dist/$name-linux-x86_64.tar.gz
 tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
   --mode='u=rwX,go=rX' -C "$stage" -cf - "$name" | gzip -9 -n >"$archive.tmp"
 mv "$archive.tmp" "$archive"
+bash scripts/checksums.sh
 echo "$(stat -c %s "$archive") bytes, sha256 $(sha256sum "$archive" | cut -d' ' -f1)"
 echo "$archive"

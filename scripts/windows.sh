@@ -20,25 +20,6 @@ build=$repo/build-windows
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-# Debian's source entries, the same mirrors and suites as the binary ones, for Qt's source.
-enable_sources() {
-  [ -n "$(apt-cache showsrc qt6-base 2>/dev/null)" ] && return 0
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed '/^Types:/s/.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      $sudo tee /etc/apt/sources.list.d/vantrel-deb-src.sources >/dev/null
-  else
-    grep -h '^deb .*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/vantrel-deb-src.list >/dev/null
-  fi
-  # The lists lock may be held by another apt for a while.
-  local waited=0
-  until $sudo apt-get update -qq; do
-    [ $waited -lt 900 ] || return 1
-    sleep 10
-    waited=$((waited + 10))
-  done
-}
-
 if [ "$stage" = test ]; then bash scripts/setup.sh windows test; else bash scripts/setup.sh windows; fi
 
 compiler_id="$(x86_64-w64-mingw32-g++-posix --version | head -n 1) \
@@ -46,47 +27,20 @@ runtime $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 
 # Qt 6, the version of the host Qt (its moc, rcc and uic build for us), static, with only what
 # the program and its tests use.
-qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+source scripts/static_qt.sh
 qt_options=(
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON
-  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
-  -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+  "${qt_base_options[@]}" -DFEATURE_testlib=ON "${qt_unused_options[@]}"
   -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF
   # FreeType only for the offscreen platform the window tests run on.
-  -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_system_freetype=OFF "${qt_bundled_options[@]}"
   # Debian's source lacks the Windows tablet header; DirectWrite 3 fails to link in 6.4.2.
   -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_direct2d=OFF
 )
 toolchain_id=$(sha256sum <"$toolchain")
 qt_key=$(printf '%s\n' "$qt_version" "${qt_options[*]}" "$compiler_id" "$toolchain_id" | sha256sum | cut -c1-12)
 qt_prefix=$cache/qt-${qt_version%%+*}-windows-$qt_key
-host_qt=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
-
 build_qt() {
-  [ -f "$qt_prefix/.complete" ] && return 0
-  enable_sources
-  local work
-  mkdir -p "$cache"
-  work=$(mktemp -d -p "$cache" qt-build.XXXXXX)
-  trap 'rm -rf "$work"' EXIT
-  echo "Building Qt $qt_version for Windows into $qt_prefix ($jobs jobs)"
-  (cd "$work" && { apt-get source -qq "qt6-base=$qt_version" >/dev/null 2>&1 ||
-    apt-get source -qq qt6-base >/dev/null; })
-  local src
-  src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-  rm -rf "$qt_prefix"
-  cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${host_qt[@]}" "${qt_options[@]}" >"$work/configure.log" ||
-    { tail -n 40 "$work/configure.log"; return 1; }
-  cmake --build "$work/build" --parallel "$jobs"
-  cmake --install "$work/build" >/dev/null
-  touch "$qt_prefix/.complete"
-  rm -rf "$work"
-  trap - EXIT
+  build_static_qt "$qt_prefix" Windows "$jobs" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_qt[@]}" "${qt_options[@]}"
 }
 
 # GoogleTest from Debian's source of the host's version, for the tests under Wine.
@@ -123,9 +77,11 @@ ln -sfn "$gtest_prefix" "$build/prefixes/googletest"
 cmake --preset windows -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
-# The zip players download: one folder with the program, README.txt and LICENSE (with Windows line
-# ends), every date the last commit's, a fixed order, so the same commit gives the same bytes.
+# The zip players download: one folder with the program, README.txt, LICENSE, NOTICES.txt and
+# licences/ (with Windows line ends), every date the last commit's, a fixed order, so the same
+# commit gives the same bytes; then dist/SHA256SUMS.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^VANTREL_HOMEPAGE_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
 name=vantrel-$version
 zip=$repo/dist/$name-windows-x86_64.zip
 files=$(mktemp -d)
@@ -133,14 +89,18 @@ trap 'rm -rf "$files"' EXIT
 mkdir "$files/$name"
 cp "$build/vantrel.exe" "$files/$name/"
 for text in README.txt LICENSE; do sed 's/\r*$/\r/' "$text" >"$files/$name/$text"; done
-chmod 755 "$files/$name" "$files/$name/vantrel.exe"
-chmod 644 "$files/$name/README.txt" "$files/$name/LICENSE"
-TZ=UTC touch -d "@$SOURCE_DATE_EPOCH" "$files/$name" "$files/$name"/*
+bash scripts/notices.sh windows "$files/$name" "$(qt_licences)" "$homepage"
+find "$files/$name" -type d -exec chmod 755 {} +
+find "$files/$name" -type f -exec chmod 644 {} +
+chmod 755 "$files/$name/vantrel.exe"
+find "$files/$name" -exec env TZ=UTC touch -d "@$SOURCE_DATE_EPOCH" {} +
 mkdir -p dist
 rm -f "$zip"
-(cd "$files" && TZ=UTC zip -X -9 -q "$zip" "$name/" "$name/vantrel.exe" "$name/README.txt" "$name/LICENSE")
+(cd "$files" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -9 -q "$zip" -@)
+bash scripts/checksums.sh
 echo "$zip: $(stat -c %s "$zip") bytes"
 [ "$stage" = test ] || exit 0
+bash tests/package/notices_test.sh "$zip"
 
 # The tests under Wine, in a Wine prefix of their own in the build folder.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
