@@ -93,18 +93,22 @@ if [ "${1:-}" = "--inside" ]; then
   done
 
   # A dead key makes an accented letter (the compose input context, which a static Qt links only
-  # when asked to): "Kyl", dead acute, "e" is the bot Kylé.
+  # when asked to): "Kyl", dead acute, "e" is "Kylé", a name the game cannot find a personality for,
+  # so Create refuses it with a message and writes nothing. Had the accent been lost, "Kyle" would be
+  # created again, its roster entry replaced by a new file.
   stop
   start
+  kyle_entry() { stat -c %i "$dir/Kyle/scripts/Kyle.bot"; }
+  before=$(kyle_entry)
   setxkbmap us -variant intl
   x_click "$main" bot_name
   xdotool type --delay 20 Kyl
   xdotool key --delay 20 dead_acute e
   x_click "$main" create
-  if wait_for test -f "$dir/Kylé/scripts/Kylé.bot"; then
-    echo "Kylé/scripts/Kylé.bot typed with a dead key"
+  if wait_for x_is_mapped "Vantrel" && [ "$(kyle_entry)" = "$before" ] && [ ! -e "$dir/Kylé" ]; then
+    echo "Kylé typed with a dead key, and refused"
   else
-    echo "FAIL: no Kylé/ after a dead acute and e; bot folders: $(cd "$dir" && ls -d Ky*)"
+    echo "FAIL: no refusal of Kylé after a dead acute and e; bot folders: $(cd "$dir" && ls -d Ky*)"
     status=1
   fi
   setxkbmap us
