@@ -92,6 +92,15 @@ protected:
         mounted_ = true;
         root_ = dir_ / "out";
         fs::create_directory(root_);
+        // Some FUSE FAT drivers (Debian 13's fusefat) refuse to rename over a file; Create then fails
+        // and says so, which the sweep cannot tell from a fault.
+        writeBytes(root_ / "a", "a");
+        writeBytes(root_ / "b", "b");
+        std::error_code ec;
+        fs::rename(root_ / "a", root_ / "b", ec);
+        renamesOver_ = !ec;
+        fs::remove(root_ / "a", ec);
+        fs::remove(root_ / "b", ec);
     }
     void TearDown() override {
         if (mounted_)
@@ -131,6 +140,7 @@ protected:
     TempFolder outside_; // where the planted links lead, on another file system
     fs::path img_, dir_, root_;
     bool mounted_ = false;
+    bool renamesOver_ = true;
     std::vector<Message> last_;
 };
 
@@ -140,6 +150,7 @@ const char* const kOwnNames[] = {"Kyle/botfiles/Kyle.txt", "Kyle/botfiles/Kyle.o
 
 TEST_P(RealDisk, EveryKillLeavesWholeFilesAndAPair) {
     const Disk& disk = GetParam();
+    if (!renamesOver_) GTEST_SKIP() << "this " << disk.name << " driver cannot rename over a file";
     BotDefinition third = kyleRoad();
     third.general[0] = "123";
     third.other.saberColourNumber = "2"; // the roster entry differs too
