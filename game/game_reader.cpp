@@ -280,9 +280,17 @@ std::size_t longestFilled(std::string_view line, std::string_view group) {
 }
 
 std::vector<std::optional<std::string>> pickedLines(const std::vector<std::string>& lines) {
-    std::string held;
+    // The game drops the CRs in place: its buffer holds the lines, each ended by an LF, an end byte,
+    // then what is left of the group's text as written (CR LF after "{" and after every line).
+    std::string buffer;
     for (const auto& l : lines)
-        (held += l) += '\n';
+        (buffer += l) += '\n';
+    const std::size_t held = buffer.size();
+    std::string written = "\r\n";
+    for (const auto& l : lines)
+        (written += l) += "\r\n";
+    buffer += '\0';
+    if (written.size() > buffer.size()) buffer += written.substr(buffer.size());
     // The game's search for line k counts LFs from the start, and after each one it counts it
     // passes over the byte that follows without looking at it. The search for line k + 1 walks the
     // same way on from where the one for line k stops, so one walk finds where every pick starts.
@@ -290,13 +298,19 @@ std::vector<std::optional<std::string>> pickedLines(const std::vector<std::strin
     if (lines.empty()) return picked;
     std::vector<std::optional<std::size_t>> starts(lines.size());
     starts[0] = 0;
-    for (std::size_t i = 0, line = 1; line < lines.size() && i < held.size(); ++i) {
-        if (held[i] != '\n') continue;
+    for (std::size_t i = 0, line = 1; line < lines.size() && i < buffer.size(); ++i) {
+        if (buffer[i] != '\n') continue;
         starts[line++] = ++i;
     }
+    // Beyond the buffer's end lies what the game's memory held before: unknown.
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        // At the group's end the game copies its end byte: nothing is said.
-        if (const auto at = starts[k]) picked[k] = held.substr(*at, held.find('\n', *at) - *at);
+        const auto at = starts[k];
+        if (!at) continue;
+        const std::size_t lf = buffer.find('\n', *at);
+        if (lf == std::string::npos && *at >= held) continue;
+        // The game copies up to the LF; what is said ends at the first end byte.
+        const std::string_view copied = std::string_view(buffer).substr(*at, lf - *at);
+        picked[k] = std::string(copied.substr(0, copied.find('\0')));
     }
     return picked;
 }

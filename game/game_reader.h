@@ -166,9 +166,11 @@ ChatMarkers markersOf(std::string_view group);
 std::optional<std::size_t> strayPercent(std::string_view line, std::string_view group);
 // The line's length once the game has filled in its markers, each name at its longest.
 std::size_t longestFilled(std::string_view line, std::string_view group);
-// Which line each pick of the game's line search says, for picks 1 to n of a group with n lines
-// (each line as the game holds it). A pick that ends at the group's end says nothing (""); nullopt:
-// that pick reads past the end of the group. One pass over the lines for all the picks.
+// Which line each pick of the game's line search copies, for picks 1 to n of a group with n lines
+// (each line as the game holds it), the group's text written with CR LF line ends. The game drops
+// CRs in place, so a pick that runs past the lines copies what is left of the written text (""
+// or a CR: nothing said); nullopt: it runs past that too, into memory no one knows. One pass for
+// all the picks.
 std::vector<std::optional<std::string>> pickedLines(const std::vector<std::string>& lines);
 // What the engine's say command makes of a line: its words as the console splits them ("//" ends
 // the line, "/* */" and double quotes go, control bytes and bytes from 0x80 up are blanks), joined

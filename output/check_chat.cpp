@@ -145,10 +145,11 @@ std::optional<Message> screenLine(const BotFiles& b, const ChatLine& l) {
 std::optional<Message> picking(const BotFiles& b, std::size_t group) {
     const auto it = b.p.chat.find(groupName(group));
     if (it == b.p.chat.end()) return std::nullopt;
+    // A pick that copies another text than typed is fine when it says the same: nothing for nothing.
     const auto picked = g::pickedLines(it->second);
     bool same = true;
     for (std::size_t k = 0; k < picked.size(); ++k)
-        same = same && picked[k] == it->second[k];
+        same = same && picked[k] && g::saidAs(*picked[k]) == g::saidAs(it->second[k]);
     if (same) return std::nullopt;
     Place p = b.field(K::Chat, group);
     const auto lines = linesOf(p.text());

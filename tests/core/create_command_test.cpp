@@ -386,7 +386,8 @@ TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
 }
 
 TEST_F(CreateFixture, NamesAreUsedAsTyped) {
-    for (const std::string name : {"Dark Jedi", " Kyle ", "Ky.le", "Kyle\x7f"}) {
+    // Blanks at the end of a name are the players' too (a leading one the game drops).
+    for (const std::string name : {"Dark Jedi", "Kyle  ", "Ky.le", "Kyle\x7f"}) {
         SCOPED_TRACE(name);
         messages.shown.clear();
         BotDefinition d = BotDefinition::defaults(name);
