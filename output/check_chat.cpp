@@ -133,11 +133,9 @@ std::optional<Message> screenLine(const BotFiles& b, const ChatLine& l) {
     const std::size_t n = b.inGameName().size() + line;
     if (n <= g::kScreenLineMax) return std::nullopt;
     const bool filled = line != g::collapsedBlanks(l.line).size();
-    return refusal(l.place.named() + " would be cut on the players' screens: they show " +
-                       std::to_string(g::kScreenLineMax) +
-                       " characters of the bot's name and its line, these " +
-                       (filled ? "can take " + std::to_string(n) + " with names filled in"
-                               : "take " + std::to_string(n)),
+    return refusal(l.place.named() + " would be cut on the players' screens: with the bot's name " +
+                       (filled ? "and names filled in it can take " : "it takes ") + chars(n) +
+                       ", and they show " + std::to_string(g::kScreenLineMax),
                    "Shorten it");
 }
 

@@ -114,10 +114,9 @@ std::optional<Message> userinfo(const BotFiles& b) {
     const std::size_t n = g::userinfoLength(typed);
     if (n <= g::kUserinfoMax) return std::nullopt;
     const Place big = largestRosterValue(b);
-    return refusal("Added to the team \"" + std::string(g::kLongestTeam) +
-                       "\", the bot's values would take " + chars(n) + ", " +
+    return refusal("With the team \"" + std::string(g::kLongestTeam) + "\" the bot takes " + chars(n) + ", " +
                        std::to_string(g::kUserinfoMax) +
-                       " at most: the game would cut or drop some, or stop the map",
+                       " at most: the game would lose values or stop the map",
                    "Shorten " + big.named() + " (" + chars(big.text().size()) + ")");
 }
 
@@ -141,8 +140,8 @@ std::optional<Message> modelLength(const BotFiles&, const Place& p) {
 std::optional<Message> modelSent(const BotFiles&, const Place& p) {
     if (p.field.kind != K::Model || g::firstDotted(p.text()) == std::string_view::npos) return std::nullopt;
     return refusal(p.named() + " would reach the other players as " + shown(g::sentString(p.text())) +
-                       ": the game sends \"%\" and letters beyond plain English ones as \".\", so they would "
-                       "draw another model",
+                       ": the game sends \"%\" and letters beyond plain English as \".\", so they would draw "
+                       "another model",
                    "Change it");
 }
 // The personality file the game opens must be the one Create writes.
@@ -243,10 +242,10 @@ std::optional<Message> botNameRefusedByGame(std::string_view name) {
     const auto beyond =
         std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (beyond != name.end())
-        return bad("holds " + shownCharacter(name.substr(static_cast<std::size_t>(beyond - name.begin()))) +
-                       "; the game finds no personality in a .pk3 for a name beyond plain letters, and the "
-                       "players would see \".\" for it",
-                   "Change it");
+        return bad(
+            "holds " + shownCharacter(name.substr(static_cast<std::size_t>(beyond - name.begin()))) +
+                "; the game finds no personality for a name beyond plain letters and shows it as \".\"",
+            "Change it");
     return std::nullopt;
 }
 
