@@ -217,11 +217,10 @@ std::optional<Message> forceBudgetRefused(int pointsLeft) {
     if (pointsLeft < 0 || pointsLeft >= g::kSaberPointsCharged) return std::nullopt;
     const int keepAtDefault = g::kMostForcePoints - g::kDefaultRankForcePoints + g::kSaberPointsCharged;
     return refusal(std::to_string(pointsLeft) + (pointsLeft == 1 ? " force point is" : " force points are") +
-                       " left; the game also charges a point each for Saber Attack and Defence level 1: more "
-                       "than servers give (" +
-                       std::to_string(g::kMostForcePoints) + " at most)",
-                   "Keep " + std::to_string(g::kSaberPointsCharged) + " points left (" +
-                       std::to_string(keepAtDefault) + " for a server at its default rank, which gives " +
+                       " left, but the game charges a point each for Saber Attack and Defence level 1",
+                   "Keep " + std::to_string(g::kSaberPointsCharged) + " points left for a " +
+                       std::to_string(g::kMostForcePoints) + "-point server, " +
+                       std::to_string(keepAtDefault) + " at the default rank (" +
                        std::to_string(g::kDefaultRankForcePoints) + ")");
 }
 
