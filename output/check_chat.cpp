@@ -35,6 +35,7 @@ struct ChatLine {
     std::size_t at; // where it starts in the group's text
     std::string_view line;
     std::optional<StrayBrace> stray; // the group's, found once
+    std::size_t nameSize;            // the bot's in-game name, found once
 };
 using LineRule = std::optional<Message> (*)(const BotFiles&, const ChatLine&);
 
@@ -128,9 +129,9 @@ std::optional<Message> saidOtherwise(const BotFiles&, const ChatLine& l) {
                    changeLine(l));
 }
 // The players' screens keep the bot's name and the line together up to a limit.
-std::optional<Message> screenLine(const BotFiles& b, const ChatLine& l) {
+std::optional<Message> screenLine(const BotFiles&, const ChatLine& l) {
     const std::size_t line = g::longestFilled(g::collapsedBlanks(l.line), groupName(l.group));
-    const std::size_t n = b.inGameName().size() + line;
+    const std::size_t n = l.nameSize + line;
     if (n <= g::kScreenLineMax) return std::nullopt;
     const bool filled = line != g::collapsedBlanks(l.line).size();
     return refusal(l.place.named() + " would be cut on the players' screens: with the bot's name " +
@@ -147,7 +148,8 @@ std::optional<Message> picking(const BotFiles& b, std::size_t group) {
     const auto picked = g::pickedLines(it->second);
     bool same = true;
     for (std::size_t k = 0; k < picked.size(); ++k)
-        same = same && picked[k] && g::saidAs(*picked[k]) == g::saidAs(it->second[k]);
+        same = same && picked[k] &&
+               (*picked[k] == it->second[k] || g::saidAs(*picked[k]) == g::saidAs(it->second[k]));
     if (same) return std::nullopt;
     Place p = b.field(K::Chat, group);
     const auto lines = linesOf(p.text());
@@ -208,9 +210,10 @@ std::optional<Message> chatGroup(const BotFiles& b, std::size_t group) {
     });
     const Place p = b.field(K::Chat, group);
     const auto stray = strayBrace({p.text()});
+    const std::size_t nameSize = b.inGameName().size();
     std::size_t from = 0, n = 0;
     for (const std::string_view line : linesOf(p.text())) {
-        const ChatLine l{{p.field, ++n}, group, from, line, stray};
+        const ChatLine l{{p.field, ++n}, group, from, line, stray, nameSize};
         from += line.size() + 2;
         if (auto m = firstOf(b, l, kRules)) return m;
     }
