@@ -177,8 +177,8 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
         g::cleanedName(w.botName) != w.botName)
         return false;
     // The other players load the model by the name the network hands them.
-    if (has(o.model, "%") || std::any_of(o.model.begin(), o.model.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (has(o.model, "%<>:|?*") || std::any_of(o.model.begin(), o.model.end(),
+                                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return false;
     const g::Roster r = g::readRoster(bot);
     if (!r.loaded || r.entries.size() != 1 || !r.entries[0].closed ||

@@ -144,6 +144,22 @@ std::optional<Message> modelSent(const BotFiles&, const Place& p) {
                        "another model",
                    "Change it");
 }
+// The characters the maintained engine opens no path with, as a message lists them.
+std::string refusedCharsList() {
+    std::string any;
+    for (const char c : g::kPathRefusedChars)
+        any += (any.empty() ? "" : " ") + std::string(1, c);
+    return any;
+}
+// The other players open the model's files by its name.
+std::optional<Message> modelPath(const BotFiles&, const Place& p) {
+    const std::size_t at = p.text().find_first_of(g::kPathRefusedChars);
+    if (p.field.kind != K::Model || at == std::string_view::npos) return std::nullopt;
+    return refusal(p.named() + " holds " + named(p.text()[at]) +
+                       "; some versions of the game open no file whose path holds any of " +
+                       refusedCharsList() + ", so the other players would draw another model",
+                   "Change it");
+}
 // The personality file the game opens must be the one Create writes.
 std::optional<Message> botPath(const BotFiles& b, const Place& p) {
     if (p.field.kind != K::BotPath) return std::nullopt;
@@ -184,8 +200,8 @@ std::optional<Message> rosterReadBack(const BotFiles& b, const Place& p) {
 }
 
 std::optional<Message> rosterValues(const BotFiles& b) {
-    static constexpr auto kRules =
-        std::to_array<FieldRule>({&nul, &infoChar, &modelLength, &modelSent, &botPath, &rosterReadBack});
+    static constexpr auto kRules = std::to_array<FieldRule>(
+        {&nul, &infoChar, &modelLength, &modelSent, &modelPath, &botPath, &rosterReadBack});
     for (const Place& p : b.placesOf({K::BotName, K::Model, K::SaberColour, K::BotPath}))
         if (auto m = firstOf(b, p, kRules)) return m;
     return std::nullopt;
@@ -231,14 +247,10 @@ std::optional<Message> botNameRefusedByGame(std::string_view name) {
     if (name.ends_with('.'))
         return bad("ends with \".\"; the game would open scripts/" + n +
                    ".bot and refuses any path holding \"..\", so it would never load the bot");
-    if (const std::size_t at = name.find_first_of(g::kPathRefusedChars); at != std::string_view::npos) {
-        std::string any;
-        for (const char c : g::kPathRefusedChars)
-            any += (any.empty() ? "" : " ") + std::string(1, c);
+    if (const std::size_t at = name.find_first_of(g::kPathRefusedChars); at != std::string_view::npos)
         return bad("holds " + named(name[at]) +
-                   "; some versions of the game open no file whose path holds any of " + any +
+                   "; some versions of the game open no file whose path holds any of " + refusedCharsList() +
                    ", and would never load the bot");
-    }
     const auto beyond =
         std::find_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (beyond != name.end())

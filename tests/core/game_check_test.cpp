@@ -626,6 +626,13 @@ std::vector<Row> rows() {
              again},
         {"a percent in the model", [](BotDefinition& d) { d.other.model = "Ky%le"; },
          "\"Model\" would reach the other players as \"Ky.le\""},
+        {"a colon in the model", [](BotDefinition& d) { d.other.model = "Kyle:x"; },
+         "\"Model\" holds \":\"; some versions of the game open no file whose path holds any of < > : \" | ? "
+         "*, "
+         "so the other players would draw another model. Change it" +
+             again},
+        {"a model in its own folder", [](BotDefinition& d) { d.other.model = "kyle/default"; }, "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("model"), "kyle/default"); }},
         {"saber colour of blanks", [](BotDefinition& d) { d.other.saberColourNumber = "  "; },
          "\"Sabre Color\" holds only blanks; the game reads no value there, so the saber would get the "
          "default "
