@@ -2,6 +2,8 @@
 // floor it is judged against. Run: scripts/bench.sh
 
 #include "create_command.h"
+#include "game_check.h"
+#include "game_reader.h"
 #include "look.h"
 #include "main_window.h"
 #include "personality_file.h"
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -269,6 +272,49 @@ void BM_CopyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonalityWriter)->Apply(chatSizes);
 BENCHMARK(BM_CopyFloor)->Apply(chatSizes);
+
+// A bot whose first chat group holds as many one-character lines as the game reads (its chat
+// section just below the 8,192 characters it reads at most), and its two files.
+struct ShortLinesBot {
+    BotDefinition d = BotDefinition::defaults("Kyle");
+    std::string personality, roster;
+    ShortLinesBot() {
+        const auto section = [this] {
+            return game::readPersonality(writePersonalityFile(d, settings::kContactAddress)).chatSection;
+        };
+        d.other.chat[0] = "a";
+        const std::size_t room = (game::kChatLimit - 1 - section()) / 3;
+        for (std::size_t i = 0; i < room; ++i)
+            d.other.chat[0] += "\r\na";
+        // ASCII: the files' code page holds the fields as they are.
+        personality = writePersonalityFile(d, settings::kContactAddress);
+        roster = writeRosterEntry(d);
+    }
+};
+
+// The game check of that bot, every rule over every line: it must stay in step with the game's own
+// reading of the files.
+void BM_CheckShortLines(benchmark::State& state) {
+    const ShortLinesBot bot;
+    if (gameMisreads(bot.d, bot.personality, bot.roster)) state.SkipWithError("the check refuses the bot");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gameMisreads(bot.d, bot.personality, bot.roster));
+    state.SetLabel(std::to_string(std::count(bot.d.other.chat[0].begin(), bot.d.other.chat[0].end(), 'a')) +
+                   " lines, chat section " +
+                   std::to_string(game::readPersonality(bot.personality).chatSection));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bot.personality.size()));
+}
+// The floor: the game's reading of the same two files, which any check makes at least once.
+void BM_CheckShortLinesFloor(benchmark::State& state) {
+    const ShortLinesBot bot;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::readPersonality(bot.personality));
+        benchmark::DoNotOptimize(game::readRoster(bot.roster));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bot.personality.size()));
+}
+BENCHMARK(BM_CheckShortLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckShortLinesFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelOptionClick(benchmark::State& state) {
     Silent silent;

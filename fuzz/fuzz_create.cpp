@@ -18,6 +18,8 @@
 #include "written_fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using namespace vantrel;
 namespace g = vantrel::game;
@@ -38,6 +40,32 @@ bool has(std::string_view s, std::string_view any) {
 std::string afterBlanks(std::string_view v) {
     const std::size_t at = v.find_first_not_of(" \t");
     return at == std::string_view::npos ? std::string() : std::string(v.substr(at));
+}
+
+// Whether a box shows the number the game's own atoi (whole) or atof reads from it: blanks (space,
+// TAB, no-break space) around a plain decimal, no comma, no exponent, nothing else; a whole number
+// within 32 bits, a fraction the game's single-precision sum keeps.
+bool showsItsNumber(std::string_view v, bool whole) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\xA0'; };
+    while (!v.empty() && blank(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && blank(v.back()))
+        v.remove_suffix(1);
+    std::string_view digits = v;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+    const std::size_t point = whole ? std::string_view::npos : digits.find('.');
+    const auto allDigits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view before = digits.substr(0, point);
+    const std::string_view after =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    if (before.size() + after.size() == 0 || !allDigits(before) || !allDigits(after)) return false;
+    const std::string text(v);
+    const double shown = std::strtod(text.c_str(), nullptr);
+    if (whole) return shown >= -2147483648.0 && shown <= 2147483647.0;
+    const double read = g::asFloat(text);
+    return std::isfinite(read) && std::fabs(read - shown) <= std::fabs(shown) * 0x1p-20;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -73,6 +101,12 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
             if (it == read.end() || it->second != afterBlanks(values[i]) + "\r" ||
                 it->second.size() >= g::kValueBuffer)
                 return false;
+            // The game reads only a number there: the box must show the one it reads.
+            const bool whole = std::string_view(table[i].*key) != "accuracy" &&
+                               std::string_view(table[i].*key) != "turnspeed" &&
+                               std::string_view(table[i].*key) != "turnspeed_combat" &&
+                               std::string_view(table[i].*key) != "maxturn";
+            if (!showsItsNumber(values[i], whole)) return false;
             block += "\t" + std::string(table[i].*key) + "\t" + values[i] + "\r\n";
         }
         return true;
@@ -88,16 +122,22 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
     for (const std::string* block : {&p.generalBlock, &p.weaponsBlock, &p.attachmentsBlock})
         if (block->size() >= g::kBlockBuffer) return false;
     std::size_t n = 0;
+    std::vector<std::string> names;
     for (const std::string& line : splitLines(o.attachmentList)) {
         if (line.empty()) continue;
+        // One TAB between name and level; a name some player can have (the game's cleaning keeps it),
+        // given once; a level that shows its number.
+        if (std::count(line.begin(), line.end(), '\t') > 1) return false;
         const std::size_t tab = line.find('\t');
         const std::string name = line.substr(0, tab);
         const std::string level = tab == std::string::npos ? "" : afterBlanks(line.substr(tab + 1));
         // A name longer than the game keeps players' names never matches; a missing level reads on.
         if (n >= p.attachments.size() || p.attachments[n].name != name ||
             p.attachments[n].levelText != level || name.size() > g::kPlayerNameMax || level.empty() ||
-            level.size() > g::kAttachmentLevelMax)
+            level.size() > g::kAttachmentLevelMax || g::cleanedName(name) != name ||
+            std::find(names.begin(), names.end(), name) != names.end() || !showsItsNumber(level, true))
             return false;
+        names.push_back(name);
         ++n;
     }
     if (n != p.attachments.size()) return false;
@@ -107,22 +147,38 @@ bool gameReadsAsTyped(const BotDefinition& w, const std::string& jkb, const std:
         for (std::size_t i = 0; i < kChatGroups.size(); ++i) {
             const auto it = p.chat.find(kChatGroups[i].name);
             if (it == p.chat.end() || it->second != splitLines(o.chat[i])) return false;
-            // Each line is picked, said as typed, and fits the chat buffer with its names filled in.
+            // Each line is picked, said as typed, fits the chat buffer with its names filled in, and
+            // reaches the screens whole: no byte the engines show otherwise, the in-game name and the
+            // line within what a screen keeps.
             const auto picked = g::pickedLines(it->second);
             for (std::size_t k = 0; k < picked.size(); ++k) {
                 const std::string& line = it->second[k];
-                if (picked[k] != line || g::strayPercent(line, kChatGroups[i].name) ||
+                if (!picked[k] || g::saidAs(*picked[k]) != g::saidAs(line) ||
+                    g::strayPercent(line, kChatGroups[i].name) ||
                     g::longestFilled(line, kChatGroups[i].name) >= g::kChatBuffer ||
-                    g::saidAs(line) != g::collapsedBlanks(line))
+                    g::saidAs(line) != g::collapsedBlanks(line) ||
+                    std::any_of(line.begin(), line.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) ||
+                    g::cleanedName(w.botName).size() +
+                            g::longestFilled(g::collapsedBlanks(line), kChatGroups[i].name) >
+                        g::kScreenLineMax)
                     return false;
             }
         }
     }
 
-    // The engine opens scripts/<name>.bot, and finds no name beyond ASCII in an archive.
+    // The engines open scripts/<name>.bot (the maintained one no path holding < > : " | ? *), and find
+    // no name beyond ASCII in an archive; the players see the name as the game cleans it, with "%" as
+    // "." over the network and "@@@" as "..." on some servers.
     if (w.botName.size() + 4 > g::kBotFileNameMax || g::refusedPathPiece("scripts/" + w.botName + ".bot") ||
         std::any_of(w.botName.begin(), w.botName.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) ||
+        has(w.botName, "<>:\"|?*%") || w.botName.find("@@@") != std::string::npos ||
+        g::cleanedName(w.botName) != w.botName)
+        return false;
+    // The other players load the model by the name the network hands them.
+    if (has(o.model, "%<>:|?*") || std::any_of(o.model.begin(), o.model.end(),
+                                               [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return false;
     const g::Roster r = g::readRoster(bot);
     if (!r.loaded || r.entries.size() != 1 || !r.entries[0].closed ||

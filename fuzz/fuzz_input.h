@@ -94,6 +94,13 @@ public:
             "WP_SABER",
             "EmotionalAttachments",
             "Name of bot...",
+            // Numbers as a player may type them, colour codes and what the network shows as dots.
+            "0,5",
+            "1e3",
+            "^0",
+            "^1",
+            "%",
+            "@@@",
         };
         static constexpr std::string_view kWord =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.";

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 namespace vantrel::game {
@@ -121,22 +120,10 @@ void setInfo(RosterEntry& e, const std::string& key, const std::string& value) {
 
 } // namespace
 
-int asInt(std::string_view text) {
-    text = visibleText(text);
-    std::size_t i = 0;
-    while (i < text.size() && static_cast<signed char>(text[i]) <= ' ')
-        ++i;
-    std::uint32_t sign = 1;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? ~0u : 1u;
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-    return static_cast<std::int32_t>(value * sign);
-}
-
-double asFloat(std::string_view text) {
-    const std::string s(text);
-    return std::strtod(s.c_str(), nullptr);
+NumberKind numberKindOf(std::string_view generalKey) {
+    return std::find(kFractionKeys.begin(), kFractionKeys.end(), generalKey) != kFractionKeys.end()
+               ? NumberKind::Fraction
+               : NumberKind::Whole;
 }
 
 std::string_view visibleText(std::string_view bytes) {
@@ -264,7 +251,7 @@ template <class Filled, class Stray, class Plain>
 void fillWalk(std::string_view line, std::string_view group, Filled filled, Stray stray, Plain plain) {
     const ChatMarkers m = markersOf(group);
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != '%' || (i + 1 < line.size() && line[i + 1] == '%')) {
+        if (line[i] != '%') {
             plain();
             continue;
         }
@@ -293,27 +280,37 @@ std::size_t longestFilled(std::string_view line, std::string_view group) {
 }
 
 std::vector<std::optional<std::string>> pickedLines(const std::vector<std::string>& lines) {
-    std::string held;
+    // The game drops the CRs in place: its buffer holds the lines, each ended by an LF, an end byte,
+    // then what is left of the group's text as written (CR LF after "{" and after every line).
+    std::string buffer;
     for (const auto& l : lines)
-        (held += l) += '\n';
+        (buffer += l) += '\n';
+    const std::size_t held = buffer.size();
+    std::string written = "\r\n";
+    for (const auto& l : lines)
+        (written += l) += "\r\n";
+    buffer += '\0';
+    if (written.size() > buffer.size()) buffer += written.substr(buffer.size());
     // The game's search for line k counts LFs from the start, and after each one it counts it
-    // passes over the byte that follows without looking at it.
-    std::vector<std::optional<std::string>> picked;
-    for (std::size_t k = 1; k <= lines.size(); ++k) {
-        std::size_t i = 0, line = 1;
-        while (line != k && i < held.size()) {
-            if (held[i] == '\n') {
-                ++i;
-                ++line;
-            }
-            if (line == k) break;
-            ++i;
-        }
-        // Past the last LF the game copies whatever its buffer holds up to the next LF.
-        if (line != k || i >= held.size())
-            picked.emplace_back();
-        else
-            picked.emplace_back(held.substr(i, held.find('\n', i) - i));
+    // passes over the byte that follows without looking at it. The search for line k + 1 walks the
+    // same way on from where the one for line k stops, so one walk finds where every pick starts.
+    std::vector<std::optional<std::string>> picked(lines.size());
+    if (lines.empty()) return picked;
+    std::vector<std::optional<std::size_t>> starts(lines.size());
+    starts[0] = 0;
+    for (std::size_t i = 0, line = 1; line < lines.size() && i < buffer.size(); ++i) {
+        if (buffer[i] != '\n') continue;
+        starts[line++] = ++i;
+    }
+    // Beyond the buffer's end lies what the game's memory held before: unknown.
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const auto at = starts[k];
+        if (!at) continue;
+        const std::size_t lf = buffer.find('\n', *at);
+        if (lf == std::string::npos && *at >= held) continue;
+        // The game copies up to the LF; what is said ends at the first end byte.
+        const std::string_view copied = std::string_view(buffer).substr(*at, lf - *at);
+        picked[k] = std::string(copied.substr(0, copied.find('\0')));
     }
     return picked;
 }
@@ -456,7 +453,7 @@ std::optional<std::string> refusedPathPiece(std::string_view path) {
     return std::nullopt;
 }
 
-std::size_t userinfoLength(const RosterEntry& e) {
+std::size_t userinfoLength(const RosterEntry& e, std::string_view team) {
     const auto valueOr = [&](std::string_view key, std::string_view fallback) {
         const auto v = e.value(key);
         return v && !v->empty() ? *v : std::string(fallback);
@@ -475,7 +472,7 @@ std::size_t userinfoLength(const RosterEntry& e) {
         {"color2", "5"},
         {"personality", valueOr("personality", "botfiles/default.jkb")},
         {"skill", " 4.00"},
-        {"team", "blue"},
+        {"team", std::string(team)},
     };
     std::size_t n = 0;
     for (const auto& [key, value] : pairs)

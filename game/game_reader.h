@@ -4,6 +4,9 @@
 // nothing of the writers, so Create and the tests can ask what the game would really get from their bytes.
 // Input and output are the raw bytes of the file (Windows-1252); nothing is decoded.
 
+#include "game_names.h"
+#include "game_numbers.h"
+
 #include <array>
 #include <cstddef>
 #include <map>
@@ -48,6 +51,18 @@ inline constexpr std::array<std::string_view, 11> kGeneralKeys = {
     "reflex",      "accuracy",      "turnspeed", "turnspeed_combat", "maxturn",         "perfectaim",
     "chatability", "chatfrequency", "hatelevel", "camper",           "saberspecialist",
 };
+// The general values the game reads with atof; it reads the others, the weapon weights and the
+// attachment levels with atoi.
+inline constexpr std::array<std::string_view, 4> kFractionKeys = {"accuracy", "turnspeed", "turnspeed_combat",
+                                                                  "maxturn"};
+NumberKind numberKindOf(std::string_view generalKey);
+
+// Force points: a server gives 100 at most and 75 at its default rank; the game charges Saber Attack
+// and Saber Defence level 1 a point each, which the program counts as free.
+inline constexpr int kMostForcePoints = 100;
+inline constexpr int kDefaultRankForcePoints = 75;
+inline constexpr int kSaberPointsCharged = 2;
+
 inline constexpr std::array<std::string_view, 13> kWeaponIds = {
     "WP_STUN_BATON", "WP_SABER",     "WP_BRYAR_PISTOL", "WP_BLASTER",   "WP_DISRUPTOR",
     "WP_BOWCASTER",  "WP_REPEATER",  "WP_DEMP2",        "WP_FLECHETTE", "WP_ROCKET_LAUNCHER",
@@ -86,12 +101,6 @@ enum class GamePower {
     SaberDefence,
     SaberThrow,
 };
-
-// The game's atoi: every byte up to a space (as a signed char, so every byte from 0x80 up too) is
-// skipped, then a sign and digits, wrapping at 32 bits; trailing text is ignored, no number reads as 0.
-int asInt(std::string_view text);
-// The C library's strtod, as the game applies it to its float values.
-double asFloat(std::string_view text);
 
 // The text up to the first NUL: all the game ever sees of a file.
 std::string_view visibleText(std::string_view bytes);
@@ -151,13 +160,17 @@ struct ChatMarkers {
     bool a = false;
 };
 ChatMarkers markersOf(std::string_view group);
-// Where a chat line holds a "%" the game does not fill with a name: it eats the byte after it and
-// leaves a stale one (or, at the line's end, runs on into the next lines). nullopt when none.
+// Where a chat line holds a "%" the game does not fill with a name ("%%" included): it eats the byte
+// after it and leaves a stale one (or, at the line's end, runs on into the next lines), and what
+// reaches the players shows "." for it. nullopt when none.
 std::optional<std::size_t> strayPercent(std::string_view line, std::string_view group);
 // The line's length once the game has filled in its markers, each name at its longest.
 std::size_t longestFilled(std::string_view line, std::string_view group);
-// Which line each pick of the game's line search says, for picks 1 to n of a group with n lines
-// (each line as the game holds it). nullopt: that pick reads past the end of the group.
+// Which line each pick of the game's line search copies, for picks 1 to n of a group with n lines
+// (each line as the game holds it), the group's text written with CR LF line ends. The game drops
+// CRs in place, so a pick that runs past the lines copies what is left of the written text (""
+// or a CR: nothing said); nullopt: it runs past that too, into memory no one knows. One pass for
+// all the picks.
 std::vector<std::optional<std::string>> pickedLines(const std::vector<std::string>& lines);
 // What the engine's say command makes of a line: its words as the console splits them ("//" ends
 // the line, "/* */" and double quotes go, control bytes and bytes from 0x80 up are blanks), joined
@@ -204,9 +217,12 @@ std::string archivePath(std::string_view value);
 // refused piece as the path holds it, or nullopt.
 std::optional<std::string> refusedPathPiece(std::string_view path);
 
-// The length of the userinfo the game builds when it adds the bot of this entry, its end byte left
-// out, at its longest: a handicap set and the team "blue". The game's buffer holds 1023 and the end.
-std::size_t userinfoLength(const RosterEntry& entry);
+// Characters the maintained engine (JK2MV) refuses in any path it opens.
+inline constexpr std::string_view kPathRefusedChars = "<>:\"|?*";
+
+// The length of the userinfo the game builds when it adds the bot of this entry to `team`, its end
+// byte left out, with a handicap set. The game's buffer holds 1023 and the end.
+std::size_t userinfoLength(const RosterEntry& entry, std::string_view team = kLongestTeam);
 inline constexpr std::size_t kUserinfoMax = kInfoLimit - 1;
 // Anywhere in a roster file, this hides the bots after it from the game's menu.
 inline constexpr std::string_view kStopMark = "@STOPHERE";

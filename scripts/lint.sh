@@ -16,5 +16,11 @@ echo "== clang-tidy"
 # The windows half of disk/ needs the Windows headers; the cross build compiles it with -Werror.
 run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$(nproc)" -quiet \
   "^$PWD/(model|game|disk|output|ui|app|resources)/[^/]*\.cpp\$"
+echo "== cognitive complexity"
+# The game reader and the game check, the rules a maintainer edits most: no function above 25.
+run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$(nproc)" -quiet \
+  -checks='-*,readability-function-cognitive-complexity' \
+  -config="{WarningsAsErrors: '*', CheckOptions: [{key: readability-function-cognitive-complexity.Threshold, value: 25}]}" \
+  "^$PWD/(game/[^/]*|output/(game_check|check_)[^/]*)\.cpp\$"
 echo "== shellcheck"
 git ls-files -z "*.sh" .ci/run | xargs -0 shellcheck -x

@@ -203,13 +203,21 @@ TEST_F(CreateFixture, PointsOfExactlyZeroPassTheChecksAndSpacesCount) {
     // Check 6 and the empty-field checks pass; the game's own count of the points comes next.
     EXPECT_EQ(create(d), CreateResult::Refused);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text.rfind("0 force points are left; ", 0), 0u) << messages.shown[0].text;
+    EXPECT_EQ(messages.shown[0].text.rfind("0 force points are left, ", 0), 0u) << messages.shown[0].text;
     // With points to spare, the game reads a blank roster value as no value at all.
     ResetForcePower(d.force, ForcePower::Absorb);
     ChooseForceLevel(d.force, ForcePower::Push, 2);
     ChooseForceLevel(d.force, ForcePower::Invisibility, 1);
     ChooseForceLevel(d.force, ForcePower::Absorb, 1);
     ASSERT_EQ(d.force.pointsText(), "2");
+    messages.shown.clear();
+    EXPECT_EQ(create(d), CreateResult::Refused);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    // The game reads a number there, which a blank does not show.
+    EXPECT_EQ(
+        messages.shown[0].text.rfind("\"Reflex\" would be read by the game as 0: it holds no number", 0), 0u);
+    d.general[0] = "700";
+    d.weapons[0] = "1";
     messages.shown.clear();
     EXPECT_EQ(create(d), CreateResult::Refused);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -240,11 +248,13 @@ TEST_F(CreateFixture, ForcePointsTheGameCharges) {
         std::string message; // empty: created
     } rows[] = {
         {2, ""},
-        {1, "1 force point is left; the game also charges a point each for Saber Attack and Defence level 1: "
-            "more than servers give (75 at the default rank). Keep 2 points left and create the bot again."},
+        // A server gives 100 at most, 75 at its default rank.
+        {1,
+         "1 force point is left, but the game charges a point each for Saber Attack and Defence level 1. "
+         "Keep 2 points left for a 100-point server, 27 at the default rank (75) and create the bot again."},
         {0,
-         "0 force points are left; the game also charges a point each for Saber Attack and Defence level 1: "
-         "more than servers give (75 at the default rank). Keep 2 points left and create the bot again."},
+         "0 force points are left, but the game charges a point each for Saber Attack and Defence level 1. "
+         "Keep 2 points left for a 100-point server, 27 at the default rank (75) and create the bot again."},
     };
     ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
     const Snapshot before = snapshot(root.path());
@@ -386,7 +396,8 @@ TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
 }
 
 TEST_F(CreateFixture, NamesAreUsedAsTyped) {
-    for (const std::string name : {"Dark Jedi", " Kyle ", "Ky.le", "Kyle\x7f"}) {
+    // Blanks at the end of a name are the players' too (a leading one the game drops).
+    for (const std::string name : {"Dark Jedi", "Kyle  ", "Ky.le", "Kyle\x7f"}) {
         SCOPED_TRACE(name);
         messages.shown.clear();
         BotDefinition d = BotDefinition::defaults(name);

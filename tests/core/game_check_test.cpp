@@ -96,14 +96,26 @@ std::vector<Row> rows() {
         return [=](BotDefinition& d) { d = BotDefinition::defaults(name); };
     };
     const auto path = [](std::string p) { return [=](BotDefinition& d) { d.other.botPath = p; }; };
+    const auto general = [](std::size_t i, std::string v) {
+        return [=](BotDefinition& d) { d.general[i] = v; };
+    };
+    // A bot named with `n` characters whose "Hatred..." group holds `text`.
+    const auto nameAndLine = [](std::size_t n, std::string text) {
+        return [=](BotDefinition& d) {
+            d = kyleDefaults();
+            d.botName = runOf(n, 'K');
+            d.other.botPath = "/botfiles/" + d.botName + ".jkb";
+            d.other.chat[3] = text;
+        };
+    };
     const auto said = [](std::string_view group, std::vector<std::string> lines) {
         return [=](const game::Personality& p, const game::Roster&) {
             EXPECT_EQ(p.chat.at(std::string(group)), lines);
         };
     };
     const std::string nameDots =
-        "\"Bot name\" holds \"..\"; the game refuses to open any file whose path holds \"..\", "
-        "\"::\" or \"q3key\", and would never load the bot. Change the name" +
+        "\"Bot name\" holds \"..\"; the game refuses to open any file whose path holds \"..\" or "
+        "\"::\", and would never load the bot. Change the name" +
         again;
     return {
         // Whole personality file: refused by the game at 131072 bytes.
@@ -125,7 +137,7 @@ std::vector<Row> rows() {
              again},
         {"chat section of 8192 bytes, chat ability 0", chatSectionOf(8192, "0"), "",
          [](const auto& p, const auto&) { EXPECT_FALSE(p.chatRead); }},
-        {"chat section of 9000 bytes, chat ability read as 0", chatSectionOf(9000, "none"), ""},
+        {"chat section of 9000 bytes, chat ability read as 0", chatSectionOf(9000, " 0"), ""},
         {"BEGIN_CHAT_GROUPS in a credit, chat still fits",
          [](BotDefinition& d) { d.other.comment = "BEGIN_CHAT_GROUPS"; }, "",
          [](const auto& p, const auto&) { EXPECT_TRUE(p.chatRead); }},
@@ -184,7 +196,15 @@ std::vector<Row> rows() {
         {"%s in Say when you killed", chat(1, "Got you, %s!"), "", said("Killed", {"Got you, %s!"})},
         {"a percent before a blank", chat(1, "That was 50% luck"),
          "\"Say when you killed...\" line 1 holds \"% \""},
-        {"a doubled percent", chat(1, "100%% sure"), "\"Say when you killed...\" line 1 holds \"% \""},
+        {"a doubled percent", chat(1, "100%% sure"), "\"Say when you killed...\" line 1 holds \"%%\""},
+        // "%%s" leaves a "%", which reaches the players as ".".
+        {"a doubled percent before s", chat(0, "Ha %%s"),
+         "\"Say when you die...\" line 1 holds \"%%\"; the game fills in only \"%s\" here and would say a "
+         "stray character instead. Remove the \"%\"" +
+             again},
+        {"a doubled percent before a", chat(2, "%%a"), "\"Beloved killed\" line 1 holds \"%%\""},
+        {"a percent before a double quote", chat(1, "50%\" luck"),
+         "\"Say when you killed...\" line 1 holds \"%\" before a double quote; the game fills in"},
         {"a percent at the end", chat(1, "Fine.\r\nI gave 100%"),
          "\"Say when you killed...\" line 2 ends with \"%\"; the game would run on into the lines after it. "
          "Remove the \"%\"" +
@@ -195,18 +215,15 @@ std::vector<Row> rows() {
          "\"Say when you killed...\" line 1 would be said as \"Visit http:\": the game ends a chat line at "
          "\"//\". Change line 1" +
              again},
+        // One engine says such a character as a blank, the other shows it as ".".
         {"an accented letter", chat(0, "Lucky shot.\r\nCaf\u00e9 au lait"),
-         "\"Say when you die...\" line 2 would be said as \"Caf au lait\": the game says \"\u00e9\" as a "
-         "blank. "
-         "Change line 2" +
+         "\"Say when you die...\" line 2 holds \"\u00e9\"; the players would see a blank or \".\" in its "
+         "place. Change line 2" +
              again},
         {"an ellipsis", chat(0, "Wait\u2026 what?"),
-         "\"Say when you die...\" line 1 would be said as \"Wait what?\": "
-         "the game says \"\u2026\" as a blank"},
+         "\"Say when you die...\" line 1 holds \"\u2026\"; the players"},
         {"a no-break space", chat(0, "Hi\u00a0there"),
-         "\"Say when you die...\" line 1 would be said as \"Hi there\": the game says NO-BREAK SPACE "
-         "(U+00A0) as "
-         "a blank"},
+         "\"Say when you die...\" line 1 holds NO-BREAK SPACE (U+00A0); the players would see a blank or"},
         {"a control character", chat(0, "Hi\x01there"),
          "\"Say when you die...\" line 1 would be said as \"Hi there\": the game says START OF HEADING "
          "(U+0001) "
@@ -226,8 +243,28 @@ std::vector<Row> rows() {
              again},
         {"an empty first line", chat(1, "\r\nGot it!"), "", said("Killed", {"", "Got it!"})},
         {"one empty line at the end", chat(1, "Got it!\r\n"), "", said("Killed", {"Got it!", ""})},
-        {"two empty lines at the end", chat(1, "Got it!\r\n\r\n"),
+        // Picks past the lines say nothing, as typed.
+        {"two empty lines at the end", chat(1, "Got it!\r\n\r\n"), "", said("Killed", {"Got it!", "", ""})},
+        {"three empty lines at the end", chat(1, "Got it!\r\n\r\n\r\n"), "",
+         said("Killed", {"Got it!", "", "", ""})},
+        {"two empty lines at the start", chat(1, "\r\n\r\nGot it!"),
          "\"Say when you killed...\" line 2 is empty"},
+
+        // The players' screens keep 142 characters of the bot's name and its line together.
+        {"name of 16 and a line of 126", nameAndLine(16, "Hi\r\n" + runOf(126)), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.chat.at("Hatred").at(1), runOf(126)); }},
+        {"name of 16 and a line of 127", nameAndLine(16, "Hi\r\n" + runOf(127)),
+         "\"Hatred...\" line 2 would be cut on the players' screens: with the bot's name it takes 143 "
+         "characters, and they show 142. Shorten it" +
+             again},
+        {"name of 16 and a line of 127 with a name filled in", nameAndLine(16, "%s" + runOf(92)),
+         "\"Hatred...\" line 1 would be cut on the players' screens: with the bot's name and names filled in "
+         "it can take 143 characters, and they show 142. Shorten it" +
+             again},
+        {"name of 35 and a line of 107", nameAndLine(35, runOf(107)), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.chat.at("Hatred").at(0), runOf(107)); }},
+        {"name of 35 and a line of 108", nameAndLine(35, runOf(108)),
+         "\"Hatred...\" line 1 would be cut on the players' screens"},
 
         // Braces in chat: only those that move where a group ends.
         {"balanced braces in a chat line", chat(0, "Ha :{ ha :}"), "",
@@ -276,25 +313,62 @@ std::vector<Row> rows() {
          "\"Light saber\" holds a \"{\" that is never closed; the game would read the weapon weights on past "
          "its "
          "end"},
-        {"balanced braces in a general parameter", [](BotDefinition& d) { d.general[0] = "{7}00"; }, "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("reflex"), "{7}00\r"); }},
+        // Braces that the game pairs up still make no number.
+        {"balanced braces in a general parameter", [](BotDefinition& d) { d.general[0] = "{7}00"; },
+         "\"Reflex\" would be read by the game as 0: it finds no number at its start. Type a number" + again},
         {"comment mark in a general parameter", [](BotDefinition& d) { d.general[2] = "0.01//fast"; },
          "\"Turn speed\" holds \"//\"; the game reads the rest of its line as a comment and would cut the "
          "value "
          "there. Remove the \"//\"" +
              again},
         {"comment mark in a credit", [](BotDefinition& d) { d.other.creatorName = "a // b"; }, ""},
+        // A key inside a value is more than a number: the game stops reading the number there.
         {"a later key inside a value", [](BotDefinition& d) { d.general[0] = "700 camper 0"; },
-         "\"Reflex\" holds \"camper\", the game's name for \"Camper\"; the game would take what follows it "
-         "there "
-         "for \"Camper\". Change \"Reflex\"" +
+         "\"Reflex\" would be read by the game as 700: it stops reading at \"c\". Type only the number" +
              again},
         {"the force key inside a value", [](BotDefinition& d) { d.general[10] = "1 forceinfo 7-2-3"; },
-         "\"Saber spec\" holds \"forceinfo\", the game's name for the force powers"},
-        {"a later key that reads the same", [](BotDefinition& d) { d.general[0] = "700 camper 1"; }, "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("camper"), "1\r"); }},
-        {"text instead of a number", [](BotDefinition& d) { d.general[0] = "fast"; }, "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("reflex"), "fast\r"); }},
+         "\"Saber spec\" would be read by the game as 1: it stops reading at \"f\""},
+        {"a later key that reads the same", [](BotDefinition& d) { d.general[0] = "700 camper 1"; },
+         "\"Reflex\" would be read by the game as 700"},
+        {"text instead of a number", [](BotDefinition& d) { d.general[0] = "fast"; },
+         "\"Reflex\" would be read by the game as 0: it finds no number at its start. Type a number" + again},
+
+        // Numbers as the game's own atoi and atof read them: the box must show the number read.
+        {"turn speed with a decimal point", general(2, "0.5"), "",
+         [](const auto& p, const auto&) {
+             EXPECT_EQ(p.general.at("turnspeed"), "0.5\r");
+             EXPECT_EQ(p.generalFloat("turnspeed"), 0.5);
+         }},
+        {"turn speed with a decimal comma", general(2, "0,5"),
+         "\"Turn speed\" would be read by the game as 0: it takes a point, not a comma, before the decimals. "
+         "Type 0.5 and create the bot again."},
+        {"blanks around a number", general(3, " 0.03 "), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("turnspeed_combat"), "0.03 \r"); }},
+        {"reflex with letters O", general(0, "7OO"),
+         "\"Reflex\" would be read by the game as 7: it stops reading at \"O\". Type only the number" +
+             again},
+        {"reflex with a unit", general(0, "700ms"),
+         "\"Reflex\" would be read by the game as 700: it stops reading"},
+        {"reflex of blanks", general(0, "  "),
+         "\"Reflex\" would be read by the game as 0: it holds no number"},
+        {"camper of a half", general(9, "0.5"),
+         "\"Camper\" would be read by the game as 0: it reads only whole numbers here. Type a whole number" +
+             again},
+        {"accuracy with an exponent", general(1, "1e3"),
+         "\"Accuracy\" would be read by the game as 1: it reads no power of ten (\"e\"). Type the number "
+         "written out" +
+             again},
+        {"a weight after a letter and a blank", [](BotDefinition& d) { d.weapons[0] = "\u00df 3"; },
+         "\"Stun baton\" would be read by the game as 3: it skips \"\u00df\" before the number. Type only "
+         "the "
+         "number" +
+             again},
+        {"the largest whole number", [](BotDefinition& d) { d.weapons[1] = "2147483647"; }, "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.weaponWeight("WP_SABER"), 2147483647); }},
+        {"one past the largest whole number", [](BotDefinition& d) { d.weapons[1] = "2147483648"; },
+         "\"Light saber\" would be read by the game as -2147483648: it holds whole numbers from"},
+        {"a negative weight", [](BotDefinition& d) { d.weapons[12] = "-1"; }, "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.weaponWeight("WP_DET_PACK"), -1); }},
         {"blanks before a value", [](BotDefinition& d) { d.weapons[0] = " \t1"; }, "",
          [](const auto& p, const auto&) { EXPECT_EQ(p.weapons.at("WP_STUN_BATON"), "1\r"); }},
         {"line break in a general parameter", [](BotDefinition& d) { d.general[0] = "7\r\n00"; },
@@ -302,25 +376,31 @@ std::vector<Row> rows() {
          "line. "
          "Remove the line break" +
              again},
-        {"lone CR in a general parameter", [](BotDefinition& d) { d.general[0] = "7\r00"; }, "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("reflex"), "7\r00\r"); }},
-        {"lone CR in a weight", [](BotDefinition& d) { d.weapons[1] = "1\r8"; }, "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.weapons.at("WP_SABER"), "1\r8\r"); }},
+        // A lone CR stays in the value, and the number ends there.
+        {"lone CR in a general parameter", [](BotDefinition& d) { d.general[0] = "7\r00"; },
+         "\"Reflex\" would be read by the game as 7: it stops reading at CARRIAGE RETURN (U+000D). Type only "
+         "the number" +
+             again},
+        {"lone CR in a weight", [](BotDefinition& d) { d.weapons[1] = "1\r8"; },
+         "\"Light saber\" would be read by the game as 1: it stops reading at CARRIAGE RETURN (U+000D)"},
         {"line break in a credit", [](BotDefinition& d) { d.other.creatorIcq = "12\n34"; }, ""},
         {"line breaks in the comment", [](BotDefinition& d) { d.other.comment = "Fast.\r\nMean."; }, ""},
         {"a credit line that reads as a block",
          [](BotDefinition& d) { d.other.comment = "x\r\nGeneralBotInfo\r\n{\r\n\treflex\t1\r\n}"; },
          "\"About bot\" line 2 holds \"GeneralBotInfo\" followed by \"{\"; the game would take that for the "
-         "bot's own block. Change line 2" +
+         "bot's own general parameters. Change line 2" +
              again},
         {"a credit that starts the chat with a group of its own",
          [](BotDefinition& d) { d.other.comment = "BEGIN_CHAT_GROUPS\r\nDied\r\n{\r\nHa!\r\n}"; },
          "\"About bot\" line 2 holds \"Died\" followed by \"{\"; the game starts \"Say when you die...\" "
          "there. Change line 2" +
              again},
-        {"general parameter of 1022 bytes", [](BotDefinition& d) { d.general[1] = runOf(1022, '3'); }, "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.general.at("accuracy"), runOf(1022, '3') + "\r"); }},
-        {"general parameter of 1023 bytes", [](BotDefinition& d) { d.general[1] = runOf(1023, '3'); },
+        {"general parameter of 1022 bytes", [](BotDefinition& d) { d.general[1] = "0." + runOf(1020, '3'); },
+         "",
+         [](const auto& p, const auto&) {
+             EXPECT_EQ(p.general.at("accuracy"), "0." + runOf(1020, '3') + "\r");
+         }},
+        {"general parameter of 1023 bytes", [](BotDefinition& d) { d.general[1] = "0." + runOf(1021, '3'); },
          "\"Accuracy\" is 1023 characters long; the game has room for 1022 and would write past its memory "
          "(a server may crash). Shorten it" +
              again},
@@ -339,8 +419,8 @@ std::vector<Row> rows() {
              clear},
         {"attachment name of 64 bytes", list(runOf(64, 'n') + "\t2\r\n"),
          "\"Emotional attachment...\" line 1 has a name of 64 characters"},
-        {"attachment level of 15 bytes", list("Jan\t" + runOf(15, '1') + "\r\n"), "",
-         [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).levelText, runOf(15, '1')); }},
+        {"attachment level of 15 bytes", list("Jan\t" + runOf(14, '0') + "1\r\n"), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).levelText, runOf(14, '0') + "1"); }},
         {"attachment level of 16 bytes", list("Jan\t" + runOf(16, '1') + "\r\n"),
          "\"Emotional attachment...\" line 1 has a level of 16 characters; the game has room for 15 and "
          "would write past its memory." +
@@ -368,6 +448,32 @@ std::vector<Row> rows() {
          "The game would read \"Emotional attachment...\" line 1 as the name \"Ky\" with the level \"le\" "
          "instead of what is typed." +
              clear},
+        {"a TAB at the end of an attachment name", list("Jan\t\t2\r\n"),
+         "\"Emotional attachment...\" line 1 holds CHARACTER TABULATION (U+0009)"},
+        // Attachments act on the players' names as the game cleans them, the first entry of a name only.
+        {"an attachment repeating a name", list("Jan\t2\r\nKyle\t1\r\nJan\t1\r\n"),
+         "\"Emotional attachment...\" line 3 repeats the name of line 1; the game acts only on the first "
+         "entry "
+         "of a name." +
+             clear},
+        {"names that differ in letter case", list("Jan\t2\r\njan\t1\r\n"), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.size(), 2u); }},
+        {"an attachment name with a black colour code", list("^0Jan\t2\r\n"),
+         "\"Emotional attachment...\" line 1 names no player the game can have (it would name one \"Jan\"), "
+         "so "
+         "it never acts." +
+             clear},
+        {"an attachment name with four blanks", list("Dark    Jedi\t2\r\n"),
+         "\"Emotional attachment...\" line 1 names no player the game can have (it would name one \"Dark   "
+         "Jedi\")"},
+        {"an attachment name with a colour code", list("^1Jan\t2\r\n"), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).name, "^1Jan"); }},
+        {"an attachment level with a comma", list("Jan\t1,5\r\n"),
+         "\"Emotional attachment...\" line 1's level would be read by the game as 1: it reads only whole "
+         "numbers here." +
+             clear},
+        {"a negative attachment level", list("Jan\t-1\r\n"), "",
+         [](const auto& p, const auto&) { EXPECT_EQ(p.attachments.at(0).level, -1); }},
         {"NUL in the model", [](BotDefinition& d) { d.other.model = std::string("Ky\0le", 5); },
          "\"Model\" holds NULL (U+0000); the game stops reading the file there. Remove it" + again},
 
@@ -382,15 +488,44 @@ std::vector<Row> rows() {
          "past its memory." +
              clear},
         // The bot name: the file names the game opens, and letters it can find in an archive.
-        {"bot name of 115 bytes", named(runOf(115, 'K')), "",
-         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), runOf(115, 'K')); }},
+        // The file name comes first: the players' 35 characters after it.
+        {"bot name of 115 bytes", named(runOf(115, 'K')), "\"Bot name\" would be seen by the players as"},
         {"bot name of 116 bytes", named(runOf(116, 'K')),
          "\"Bot name\" is 116 characters long; the game has room for 115 and would write past its memory (a "
          "server may crash). Shorten the name" +
              again},
-        // The game shows only 35 bytes of a player's name, but finds the bot by its whole name.
-        {"bot name of 36 bytes", named(runOf(36, 'K')), "",
-         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), runOf(36, 'K')); }},
+        // The players see the name as the game cleans it: 35 characters, no black, no leading blank.
+        {"bot name of 35 bytes", named(runOf(35, 'K')), "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), runOf(35, 'K')); }},
+        {"bot name of 36 bytes", named(runOf(36, 'K')),
+         "\"Bot name\" would be seen by the players as \"" + runOf(35, 'K') +
+             "\": the game keeps 35 characters of a name. Change the name" + again},
+        {"a black colour code in the name", named("^0Kyle"),
+         "\"Bot name\" would be seen by the players as \"Kyle\": the game removes \"^0\" (black) from names. "
+         "Change the name" +
+             again},
+        {"a colour code in the name", named("^1Kyle"), "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("name"), "^1Kyle"); }},
+        {"only colour codes", named("^1^2"),
+         "\"Bot name\" would be seen by the players as \"Padawan\": it holds no character but colour codes"},
+        {"a leading blank in the name", named(" Kyle"),
+         "\"Bot name\" would be seen by the players as \"Kyle\": the game drops blanks at the start of a "
+         "name"},
+        {"three blanks in a row", named("Dark   Jedi"), ""},
+        {"four blanks in a row", named("Dark    Jedi"),
+         "\"Bot name\" would be seen by the players as \"Dark   Jedi\": the game keeps at most 3 blanks in a "
+         "row"},
+        {"a percent in the name", named("100%"),
+         "\"Bot name\" would reach the other players as \"100.\": the game sends \"%\" as \".\". Change the "
+         "name" +
+             again},
+        {"three at signs in the name", named("Ky@@@le"),
+         "\"Bot name\" holds \"@@@\", which some servers show the players as \"...\""},
+        {"two at signs in the name", named("Ky@@le"), ""},
+        {"a colon in the name", named("A:B"),
+         onWindowsRefused("\"Bot name\" holds \":\"; some versions of the game open no file whose path holds "
+                          "any of < > : \" | ? *, and would never load the bot. Change the name" +
+                          again)},
         {"placeholder name with its own bot path",
          [](BotDefinition& d) {
              d = BotDefinition::defaults("Bot name...");
@@ -401,7 +536,9 @@ std::vector<Row> rows() {
         {"two dots inside the name", named("Dr..Evil"), nameDots},
         {"two colons in the name", named("a::b"),
          kOnWindows ? "The bot name cannot be a file name on Windows: " : "\"Bot name\" holds \"::\""},
-        {"q3key in any case", named("MyQ3Keys"), "\"Bot name\" holds \"Q3Key\"; the game refuses to open"},
+        // One engine opens no path holding it, the other does.
+        {"q3key in any case", named("MyQ3Keys"),
+         "\"Bot name\" holds \"Q3Key\"; some versions of the game open no file whose path holds it"},
         {"a dot at the end", named("Kyle."),
          onWindowsRefused(
              "\"Bot name\" ends with \".\"; the game would open scripts/Kyle..bot and refuses any "
@@ -412,9 +549,8 @@ std::vector<Row> rows() {
              EXPECT_EQ(r.entries.at(0).value("personality"), "/botfiles/Ky.le.jkb");
          }},
         {"a letter beyond ASCII", named("Kyl\u00e9"),
-         "\"Bot name\" holds \"\u00e9\"; the game finds no personality in a .pk3 for a name beyond plain "
-         "letters, "
-         "nor adds it by its menu. Change it" +
+         "\"Bot name\" holds \"\u00e9\"; the game finds no personality for a name beyond plain letters and "
+         "shows it as \".\". Change it" +
              again},
         {"an invisible character", named("Ky\u200ble"), "\"Bot name\" holds ZERO WIDTH SPACE (U+200B); "},
         {"DEL in the name", named("Ky\x7fle"), "",
@@ -476,19 +612,41 @@ std::vector<Row> rows() {
              EXPECT_EQ(r.entries.at(0).value("personality"), "/botfiles/Dark Jedi.jkb");
          }},
         {"saber colour with a blank", [](BotDefinition& d) { d.other.saberColourNumber = "1 2"; },
-         "The game would read \"Sabre Color\" as \"1\" (it ends a value without quotes at a blank"},
+         "The game would read \"Sabre Color\" as \"1\": it ends a value without quotes at a blank. Change "
+         "it" +
+             again},
+        {"saber colour starting like a comment", [](BotDefinition& d) { d.other.saberColourNumber = "//x"; },
+         "\"Sabre Color\" starts with \"//\"; the game reads a comment there and no value, so the saber "
+         "would "
+         "get the default colour. Change it" +
+             again},
+        {"a letter beyond plain English in the model", [](BotDefinition& d) { d.other.model = "Caf\u00e9"; },
+         "\"Model\" would reach the other players as \"Caf.\": the game sends \"%\" and letters beyond plain "
+         "English as \".\", so they would draw another model. Change it" +
+             again},
+        {"a percent in the model", [](BotDefinition& d) { d.other.model = "Ky%le"; },
+         "\"Model\" would reach the other players as \"Ky.le\""},
+        {"a colon in the model", [](BotDefinition& d) { d.other.model = "Kyle:x"; },
+         "\"Model\" holds \":\"; some versions of the game open no file whose path holds any of < > : \" | ? "
+         "*, "
+         "so the other players would draw another model. Change it" +
+             again},
+        {"a model in its own folder", [](BotDefinition& d) { d.other.model = "kyle/default"; }, "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("model"), "kyle/default"); }},
         {"saber colour of blanks", [](BotDefinition& d) { d.other.saberColourNumber = "  "; },
          "\"Sabre Color\" holds only blanks; the game reads no value there, so the saber would get the "
          "default "
          "colour. Type a value into it" +
              again},
 
-        // The userinfo the game builds to add the bot: 148 bytes besides the colour for Kyle.
-        {"userinfo of 1023 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(875, '4'); }, "",
-         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("color1"), runOf(875, '4')); }},
-        {"userinfo of 1024 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(876, '4'); },
-         "The bot's values would take 1024 characters as the game adds it, 1023 at most (it would lose the "
-         "personality). Shorten \"Sabre Color\" (876 characters)" +
+        // The userinfo the game builds to add the bot to the team "spectator": 153 bytes besides the colour
+        // for Kyle.
+        {"userinfo of 1023 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(870, '4'); }, "",
+         [](const auto&, const auto& r) { EXPECT_EQ(r.entries.at(0).value("color1"), runOf(870, '4')); }},
+        {"userinfo of 1024 bytes", [](BotDefinition& d) { d.other.saberColourNumber = runOf(871, '4'); },
+         "With the team \"spectator\" the bot takes 1024 characters, 1023 at most: the game would lose "
+         "values or "
+         "stop the map. Shorten \"Sabre Color\" (871 characters)" +
              again},
         // No bot within the entry's limit comes near 8192 bytes of roster file: 109 bytes besides the colour.
         {"roster file of 8192 bytes",
@@ -499,7 +657,7 @@ std::vector<Row> rows() {
              again},
         {"roster file of 8191 bytes",
          [](BotDefinition& d) { d.other.saberColourNumber = runOf(8191 - 109, '4'); },
-         "The bot's values would take 8230 characters"},
+         "With the team \"spectator\" the bot takes 8235 characters"},
 
         // The first problem in the order of the fields in the files.
         {"two problems: the earlier field is named",
@@ -537,7 +695,8 @@ TEST_F(GameCheck, EachRuleAtItsBoundary) {
         ASSERT_EQ(messages.shown.size(), 1u);
         const Message& m = messages.shown[0];
         if (row.refusal.empty()) {
-            ASSERT_EQ(result, CreateResult::Created) << m.text;
+            EXPECT_EQ(result, CreateResult::Created) << m.text;
+            if (result != CreateResult::Created) continue;
             const std::string& name = d.botName; // ASCII in every row
             const fs::path bot = folder.path() / name;
             const game::Personality p = game::readPersonality(readBytes(bot / "botfiles" / (name + ".jkb")));
@@ -550,7 +709,8 @@ TEST_F(GameCheck, EachRuleAtItsBoundary) {
         EXPECT_EQ(result, CreateResult::Refused);
         EXPECT_EQ(m.icon, Icon::Critical);
         // In the players' words, and short enough for three lines of the message box.
-        for (const char* word : {"byte", "buffer", " CR", "LF ", "1252", "<NULL>"})
+        for (const char* word : {"byte", "buffer", " CR", "LF ", "1252", "<NULL>", "block", "Change them",
+                                 "Check the bot's values"})
             EXPECT_EQ(m.text.find(word), std::string::npos) << m.text;
         EXPECT_LE(m.text.size(), kMessageBudget) << m.text;
         if (row.refusal.ends_with("create the bot again."))

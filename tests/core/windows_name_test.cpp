@@ -44,20 +44,26 @@ std::vector<NameCase> nameCases() {
                              "CON_", "PRN-Kyle", ".CON"})
         rows.push_back({name, Why::None});
     rows.push_back({"COM\u00B9x", Why::None, true});
+    // The maintained engine opens no path holding one of them: refused everywhere.
     for (char c : std::string("<>:\"|?*")) {
-        rows.push_back({std::string("Ky") + c + "le", Why::Character, c == '"'});
-        rows.push_back({std::string(1, c), Why::Character, c == '"'});
+        rows.push_back({std::string("Ky") + c + "le", Why::Character, true});
+        rows.push_back({std::string(1, c), Why::Character, true});
     }
     // A drive letter would take the files to that drive's current folder.
     for (const char* name : {"Z:Kyle", "C:", "Kyle:stream"})
-        rows.push_back({name, Why::Character});
+        rows.push_back({name, Why::Character, true});
     rows.push_back({"c:..", Why::Character, true}); // holds ".."
-    for (const char* name : {"Kyle ", "Kyle. ", " "})
+    for (const char* name : {"Kyle ", "Kyle. "})
         rows.push_back({name, Why::End});
+    rows.push_back({" ", Why::End, true});                  // the players would see "Padawan"
     for (const char* name : {"Kyle.", "...", "Kyle .jkb."}) // ".." in scripts/<name>.bot
         rows.push_back({name, Why::End, true});
-    for (const char* name : {" Kyle", ".Kyle", "Ky.le", "Dark Jedi", "Kyle!#$%&'()+,=@[]^`{}~"})
+    for (const char* name : {".Kyle", "Ky.le", "Dark Jedi", "Kyle!#$&'()+,=@[]`{}~"})
         rows.push_back({name, Why::None});
+    // The players would see "Kyle" and "Kyle!#$.&'()+,=@[]{}~": the game drops a leading blank and
+    // "^`" (black), and the network sends "%" as ".".
+    for (const char* name : {" Kyle", "Kyle!#$%&'()+,=@[]^`{}~"})
+        rows.push_back({name, Why::None, true});
     rows.push_back({"Zo\u00eb \u20ac", Why::None, true});
     // UNC-like names hold a separator, which every system refuses already.
     for (const char* name : {"\\\\server\\share", "//server/share", "\\\\?\\C:\\Kyle", "\\Kyle"})

@@ -46,8 +46,9 @@ TEST(WriterReadBack, DefaultKyleGivesEveryValue) {
     for (const auto& [key, value] : general)
         EXPECT_EQ(p.general.at(std::string(key)), std::string(value) + "\r") << key;
     EXPECT_EQ(p.generalInt("reflex"), 700);
-    EXPECT_DOUBLE_EQ(p.generalFloat("turnspeed"), 0.01);
-    EXPECT_DOUBLE_EQ(p.generalFloat("turnspeed_combat"), 0.03);
+    // The game sums the digits in single precision.
+    EXPECT_FLOAT_EQ(static_cast<float>(p.generalFloat("turnspeed")), 0.01f);
+    EXPECT_FLOAT_EQ(static_cast<float>(p.generalFloat("turnspeed_combat")), 0.03f);
     EXPECT_EQ(p.forceinfo(), "7-1-010000000000000110\r");
 
     ASSERT_TRUE(p.weaponsFound);

@@ -79,13 +79,150 @@ TEST(FindValue, KeyNeedsBlankEdgesAndValueRunsToLineEnd) {
         EXPECT_EQ(findValue(row.block, row.key), row.value) << row.label;
 }
 
-TEST(Numbers, ConvertLikeTheCLibrary) {
+TEST(Numbers, ConvertLikeTheGame) {
     EXPECT_EQ(asInt("700\r"), 700);
     EXPECT_EQ(asInt(" 12x"), 12);
     EXPECT_EQ(asInt("abc"), 0);
     EXPECT_EQ(asInt(""), 0);
-    EXPECT_DOUBLE_EQ(asFloat("0.010\r"), 0.01);
-    EXPECT_DOUBLE_EQ(asFloat("fast"), 0.0);
+    EXPECT_FLOAT_EQ(asFloat("0.010\r"), 0.01f);
+    EXPECT_FLOAT_EQ(asFloat("fast"), 0.0f);
+}
+
+// The game's atof: skipped bytes as its atoi, one sign, digits, one point and digits; nothing else.
+TEST(Numbers, AsTheGamesAtof) {
+    const struct {
+        std::string text;
+        float value;
+    } rows[] = {
+        {"0.5", 0.5f},    {"0,5", 0.0f}, // no comma
+        {"1e3", 1.0f},                   // no exponent
+        {"0x10", 0.0f},                  // no hex
+        {".5", 0.5f},     {"-.25", -0.25f}, {"5.", 5.0f},    {" \t300", 300.0f},
+        {"\xDF 3", 3.0f}, // a byte from 0x80 up is below a blank as a signed char
+        {"+2.5x", 2.5f},  {"- 1", 0.0f},    {"1.2.3", 1.2f}, {"", 0.0f},
+    };
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(asFloat(row.text), row.value) << row.text;
+    // Summed in single precision: 16777217 is no float.
+    EXPECT_EQ(asFloat("16777217"), 16777216.0f);
+}
+
+// Whether a box shows the number the game reads from it, at and past each boundary.
+TEST(Numbers, TextShowsTheNumberTheGameReads) {
+    using F = NumberFault;
+    constexpr auto W = NumberKind::Whole;
+    constexpr auto R = NumberKind::Fraction;
+    const struct {
+        std::string text;
+        NumberKind kind;
+        NumberFault fault;
+        double value;
+        std::size_t at;
+    } rows[] = {
+        {"700", W, F::None, 700, 0},
+        {" 700 ", W, F::None, 700, 0},
+        {"\t-12\xA0", W, F::None, -12, 0}, // TAB and a no-break space are blanks around it
+        {"+5", W, F::None, 5, 0},
+        {"007", W, F::None, 7, 0},
+        {"0.5", R, F::None, 0.5, 0},
+        {".5", R, F::None, 0.5, 0},
+        {"5.", R, F::None, 5, 0},
+        {"300", R, F::None, 300, 0},
+        {"0.01", R, F::None, 0.0100000007f, 0},
+        {"", W, F::Empty, 0, 0},
+        {"   ", R, F::Empty, 0, 3},
+        {"abc", W, F::NoNumber, 0, 0},
+        {"7OO", W, F::Trailing, 7, 1},
+        {"700ms", W, F::Trailing, 700, 3},
+        {"- 1", W, F::NoNumber, 0, 0},
+        {".", R, F::NoNumber, 0, 0},
+        {"\xDF 3", W, F::Skipped, 3, 0},
+        {" \x01"
+         "3",
+         W, F::Skipped, 3, 1},
+        {"0,5", R, F::Comma, 0, 1},
+        {"0,", R, F::Trailing, 0, 1},
+        {"0.5", W, F::WholeOnly, 0, 1},
+        {"1,5", W, F::WholeOnly, 1, 1},
+        {"1e3", R, F::Exponent, 1, 1},
+        {"1E-3", W, F::Exponent, 1, 1},
+        {"1ex", R, F::Trailing, 1, 1},
+        {"2147483647", W, F::None, 2147483647, 0},
+        {"-2147483648", W, F::None, -2147483648.0, 0},
+        {"2147483648", W, F::Range, -2147483648.0, 0}, // wraps at 32 bits
+        {"16777217", R, F::None, 16777216, 0},         // within the float's own rounding
+        {std::string(39, '9'), R, F::Range, 0, 0},     // past the float's range
+        {"0." + std::string(45, '0') + "1", R, F::Range, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const NumberReading r = readNumber(row.text, row.kind);
+        EXPECT_EQ(r.fault, row.fault);
+        if (row.fault != F::Range || row.kind == W) {
+            EXPECT_DOUBLE_EQ(r.value, row.value);
+        }
+        if (row.fault != F::None) {
+            EXPECT_EQ(r.at, row.at);
+        }
+    }
+    EXPECT_EQ(numberText(0, NumberKind::Fraction), "0");
+    EXPECT_EQ(numberText(asFloat("0.5"), NumberKind::Fraction), "0.5");
+    EXPECT_EQ(numberText(-12, NumberKind::Whole), "-12");
+    EXPECT_EQ(numberKindOf("turnspeed"), NumberKind::Fraction);
+    EXPECT_EQ(numberKindOf("reflex"), NumberKind::Whole);
+}
+
+// The in-game name the game makes of a roster name.
+TEST(Names, CleanedAsTheGameDoes) {
+    const struct {
+        std::string name, cleaned;
+    } rows[] = {
+        {"Kyle", "Kyle"},
+        {"  Kyle", "Kyle"},
+        {"Kyle  ", "Kyle  "},
+        {"^1Kyle", "^1Kyle"},
+        {"^1 Kyle", "^1 Kyle"}, // a colour code first: the blank is no longer leading
+        {"^0Kyle", "Kyle"},
+        {"^8Ky^7le", "Ky^7le"},
+        {"Ky^@le", "Kyle"}, // "@": (0x40 - '0') & 7 is 0, black
+        {"Ky^(le", "Kyle"},
+        {"Ky^ le", "Kyle"},
+        {"Ky^^le", "Ky^^le"},
+        {"Kyle^", "Kyle"},
+        {"Dark   Jedi", "Dark   Jedi"},
+        {"Dark    Jedi", "Dark   Jedi"},
+        {"Dark      Jedi", "Dark   Jedi"},
+        {"^1", "Padawan"},
+        {"^1^2", "Padawan"},
+        {" ", "Padawan"},
+        {"", "Padawan"},
+        {"^0", "Padawan"},
+        {"100%", "100%"},
+        {std::string(35, 'K'), std::string(35, 'K')},
+        {std::string(36, 'K'), std::string(35, 'K')},
+        // A colour code counts, and goes whole or not at all.
+        {std::string(33, 'K') + "^1x", std::string(33, 'K') + "^1"},
+        {std::string(34, 'K') + "^1x", std::string(34, 'K')},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(cleanedName(row.name), row.cleaned) << row.name;
+    EXPECT_TRUE(isBlackColour('0'));
+    EXPECT_TRUE(isBlackColour('8'));
+    EXPECT_FALSE(isBlackColour('7'));
+    EXPECT_FALSE(isBlackColour('\xDF')); // -33 - 48 = -81: index 7
+}
+
+// What the network hands the clients: "%" and every byte from 0x80 up as ".".
+TEST(Names, SentOverTheNetwork) {
+    EXPECT_EQ(sentString("Kyle"), "Kyle");
+    EXPECT_EQ(sentString("Caf\xE9"), "Caf.");
+    EXPECT_EQ(sentString("Ky%le"), "Ky.le");
+    EXPECT_EQ(sentString("100%"), "100.");
+    EXPECT_EQ(sentString("a\x7F\x80"), "a\x7F.");
+    EXPECT_EQ(firstDotted("Ky%le"), 2u);
+    EXPECT_EQ(firstDotted("Ky\x7Fle"), std::string_view::npos);
+    // name^7, one byte, ": ^2" and the line in 149 bytes: 142 of name and line.
+    EXPECT_EQ(kScreenLineMax, 142u);
 }
 
 TEST(Personality, SizeLimitNulAndMissingGeneralBlock) {
@@ -230,12 +367,15 @@ TEST(Chat, LinePickingSkipsAnEmptyLineInside) {
         {"one line", {"a"}, {"a"}},
         {"empty first line", {"", "a", "b"}, {"", "a", "b"}},
         {"empty last line", {"a", "b", ""}, {"a", "b", ""}},
-        // The last line is never said, and picking it reads past the group.
-        {"empty line inside", {"a", "", "b"}, {"a", "", std::nullopt}},
-        {"two empty lines at the end", {"a", "", ""}, {"a", "", std::nullopt}},
-        {"two empty lines at the start", {"", "", "a"}, {"", "", std::nullopt}},
-        // After an empty line the search is one line behind: "c" is said for the fourth pick.
-        {"empty line, then two", {"a", "", "b", "c"}, {"a", "", "c", std::nullopt}},
+        // The last line is never said: its pick ends at the lines' end byte.
+        {"empty line inside", {"a", "", "b"}, {"a", "", ""}},
+        // Empty lines at the end: the picks that run past the lines copy what is left of the written
+        // text, an end byte or a CR, and say nothing, as typed.
+        {"two empty lines at the end", {"a", "", ""}, {"a", "", ""}},
+        {"three empty lines at the end", {"a", "", "", ""}, {"a", "", "", "\r"}},
+        {"two empty lines at the start", {"", "", "a"}, {"", "", ""}},
+        // After an empty line the search is one line behind: "c" is said for the third pick.
+        {"empty line, then two", {"a", "", "b", "c"}, {"a", "", "c", ""}},
         {"no lines", {}, {}},
     };
     for (const auto& row : rows)
@@ -272,7 +412,9 @@ TEST(Chat, MarkersPerGroup) {
         {"%a!", "Died", 0, 2},
         {"Hi %s", "GeneralGreetings", 3, 4},
         {"50% luck", "Killed", 2, 7},
-        {"100%% sure", "Killed", 4, 9},
+        {"100%% sure", "Killed", 3, 9},
+        {"%%s", "Killed", 0, 2}, // the second "%" reaches the players as "."
+        {"%%a", "BelovedKilled", 0, 2},
         {"I gave 100%", "Killed", 10, 11},
         {"%s %s %s %s", "Killed", std::nullopt, 4 * 35 + 3},
         {"%S", "Killed", 0, 1},
@@ -303,9 +445,11 @@ TEST(Roster, UserinfoAsTheGameBuildsIt) {
     e.info = {{"name", "Kyle"}, {"model", "Kyle"}, {"color1", "0"}, {"personality", "/botfiles/Kyle.jkb"}};
     // \name\Kyle\rate\25000\snaps\20\handicap\50\model\Kyle\team_model\Kyle\sex\male\color1\0
     // \color2\5\personality\/botfiles/Kyle.jkb\skill\ 4.00\team\blue
-    EXPECT_EQ(userinfoLength(e), 149u);
+    EXPECT_EQ(userinfoLength(e, "blue"), 149u);
+    // The console's longest team.
+    EXPECT_EQ(userinfoLength(e), 149u - 4 + 9);
     e.info = {{"name", "Kyle"}};
-    EXPECT_EQ(userinfoLength(e), 149u - 4 - 4 - 1 - 18 + 13 + 13 + 1 + 20);
+    EXPECT_EQ(userinfoLength(e, "blue"), 149u - 4 - 4 - 1 - 18 + 13 + 13 + 1 + 20);
 }
 
 TEST(Personality, ChatLinesAndWhenChatIsRead) {

@@ -158,12 +158,15 @@ inline QString describe(Icon icon, const QString& title, const QString& text) {
     return describe(Message{text.toStdString(), icon, title.toStdString()});
 }
 
-// What Create shows last for the bot name " ": the final message; on Windows, whose file names
-// cannot end in a space, the refusal of the name.
+// What Create shows last for the bot name " ": the players would see it as "Padawan"; on Windows,
+// whose file names cannot end in a space, the refusal of the name comes first.
 inline QString oneBlankNameOutcome() {
     if (test::kOnWindows)
         return describe(Icon::Critical, "Vantrel", QString::fromStdString(*windowsNameProblem(" ")));
-    return describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage(" ")));
+    return describe(
+        Icon::Critical, "Vantrel",
+        "\"Bot name\" would be seen by the players as \"Padawan\": it holds no character but colour "
+        "codes and blanks. Change the name and create the bot again.");
 }
 
 // The messages shown since the last call.

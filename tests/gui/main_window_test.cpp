@@ -283,9 +283,9 @@ private slots:
                          QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("0"));
                      })
             << QStringList{critical(
-                   "0 force points are left; the game also charges a point each for Saber Attack and "
-                   "Defence level 1: more than servers give (75 at the default rank). Keep 2 "
-                   "points left and create the bot again.")}
+                   "0 force points are left, but the game charges a point each for Saber Attack and "
+                   "Defence level 1. Keep 2 points left for a 100-point server, 27 at the default rank "
+                   "(75) and create the bot again.")}
             << true << QStringList();
         QTest::newRow("points of exactly 2") << named("Kyle", [](Session& s) {
             clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option4", "Option24", "Option15"});
@@ -295,10 +295,19 @@ private slots:
                                 "Text7", "Text12"})
             QTest::newRow(qPrintable(QStringLiteral("empty %1").arg(box)))
                 << named("Kyle", emptied(box)) << QStringList{enterAll} << true << QStringList();
-        QTest::newRow("any text is a value") << named("Kyle", [](Session& s) {
-            retype(control(&s.window(), "Text2"), "fast");
-            retype(control(&s.window(), "Text26"), " ");
+        // The game reads these boxes as numbers: blanks around one are fine, a decimal comma is not.
+        QTest::newRow("blanks around a number") << named("Kyle", [](Session& s) {
+            retype(control(&s.window(), "Text2"), " 700 ");
+            retype(control(&s.window(), "Text26"), "0 ");
         }) << QStringList{kyleDone} << true << kyleFiles;
+        QTest::newRow("decimal comma in Turn speed")
+            << named("Kyle", [](Session& s) { retype(control(&s.window(), "Text4"), "0,5"); })
+            << QStringList{critical("\"Turn speed\" would be read by the game as 0: it takes a point, not a "
+                                    "comma, before the decimals. Type 0.5 and create the bot again.")}
+            << true << QStringList();
+        QTest::newRow("decimal point in Turn speed")
+            << named("Kyle", [](Session& s) { retype(control(&s.window(), "Text4"), "0.5"); })
+            << QStringList{kyleDone} << true << kyleFiles;
         QTest::newRow("slash in the name")
             << named("Ky/le")
             << QStringList{critical("The bot name cannot be a folder name: it must not hold "
@@ -314,8 +323,8 @@ private slots:
         QTest::newRow("letter beyond ASCII in the name")
             << named("Ky\u0142e")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u0142\"; the game finds no personality in a .pk3 for a name "
-                   "beyond plain letters, nor adds it by its menu. Change it and create the bot again.")}
+                   "\"Bot name\" holds \"\u0142\"; the game finds no personality for a name beyond plain "
+                   "letters and shows it as \".\". Change it and create the bot again.")}
             << true << QStringList();
         QTest::newRow("character outside Windows-1252 in Other options")
             << named("Kyle",
@@ -331,8 +340,8 @@ private slots:
         QTest::newRow("character of Windows-1252 beyond Latin-1 in the name")
             << named("Kyle\u20ac")
             << QStringList{critical(
-                   "\"Bot name\" holds \"\u20ac\"; the game finds no personality in a .pk3 for a name "
-                   "beyond plain letters, nor adds it by its menu. Change it and create the bot again.")}
+                   "\"Bot name\" holds \"\u20ac\"; the game finds no personality for a name beyond plain "
+                   "letters and shows it as \".\". Change it and create the bot again.")}
             << true << QStringList();
     }
     void createChecks() {
@@ -348,6 +357,31 @@ private slots:
         QCOMPARE(takeMessages(s.messages), messages);
         QCOMPARE(bool(s.form2()), loadsOtherOptions);
         QCOMPARE(s.written(), written);
+    }
+
+    // "Turn speed" as a player in most of Europe types it, then as the game reads it: the comma
+    // gives the message and no files, the point is written as typed.
+    void turnSpeedAsTheGameReadsIt() {
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        QWidget* turnSpeed = control(&s.window(), "Text4");
+        retype(turnSpeed, "0,5");
+        takeMessages(s.messages);
+        click(&s.window(), "Command18");
+        QCOMPARE(
+            takeMessages(s.messages),
+            QStringList{describe(Icon::Critical, "Vantrel",
+                                 "\"Turn speed\" would be read by the game as 0: it takes a point, not a "
+                                 "comma, before the decimals. Type 0.5 and create the bot again.")});
+        QCOMPARE(s.written(), QStringList());
+        retype(turnSpeed, "0.5");
+        click(&s.window(), "Command18");
+        QCOMPARE(takeMessages(s.messages),
+                 QStringList{
+                     describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage("Kyle")))});
+        QVERIFY(s.bytes("Kyle/botfiles/Kyle.jkb").find("\tturnspeed\t0.5\r\n\tturnspeed_combat\t") !=
+                std::string::npos);
     }
 
     // A step of the file system that fails is told to the user, not passed over.

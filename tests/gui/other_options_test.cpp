@@ -194,10 +194,8 @@ private slots:
             takeMessages(s.messages),
             QStringList({describe(Icon::Critical, "Vantrel", "Enter bot name!"), oneBlankNameOutcome()}));
         QVERIFY(s.form2() && !s.form2()->isVisible());
-        // Windows refuses the name before anything is written.
-        QCOMPARE(s.written(), test::kOnWindows ? QStringList()
-                                               : QStringList({" ", " /botfiles", " /botfiles/ .jkb",
-                                                              " /scripts", " /scripts/ .bot"}));
+        // Refused before anything is written.
+        QCOMPARE(s.written(), QStringList());
     }
 
     // Only a pick from the list counts; typing an entry's text and pressing Enter or leaving the
@@ -385,9 +383,8 @@ private slots:
                                             "and create the bot again.");
         QTest::newRow("accented word")
             << QString::fromUtf8("Caf\u00e9 au lait")
-            << QString::fromUtf8("\"Say when you die...\" line 2 would be said as \"Caf "
-                                 "au lait\": the game says \"\u00e9\" as a blank. Change "
-                                 "line 2 and create the bot again.");
+            << QString::fromUtf8("\"Say when you die...\" line 2 holds \"\u00e9\"; the players would see a "
+                                 "blank or \".\" in its place. Change line 2 and create the bot again.");
     }
     void chatSaidOtherwise() {
         QFETCH(QString, line);

@@ -171,8 +171,10 @@ std::vector<Case> cases() {
          [](BotDefinition& d) { d.other.model = "Kyle\xE2\x98\x85"; }},
         {"empty name", "", Expect::Refused, "Enter bot name!"},
 
-        // Names Windows cannot hold as a file name are refused there, and only there.
-        {"characters Windows forbids", "a<b>c:d|e?f*g", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
+        // Names Windows cannot hold as a file name are refused there; the maintained engine opens no
+        // path holding them on any system.
+        {"characters Windows forbids", "a<b>c:d|e?f*g", Expect::Refused,
+         elsewhere("\"Bot name\" holds \"<\"; some versions of the game open no file")},
         // The game cannot read these back as typed.
         {"double quotes", "Say \"hi\"", Expect::Refused, elsewhere("\"Bot name\" holds a double quote")},
         {"semicolon", "a;b", Expect::Refused, "\"Bot name\" holds \";\""},
@@ -187,9 +189,10 @@ std::vector<Case> cases() {
         {"4096 bytes", longName(4096, 'e'), Expect::Refused, "\"Bot name\" is 4096 characters long"},
 
         {"trailing spaces", "Kyle  ", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
-        {"leading space", " Kyle", Expect::Created, ""},
+        {"leading space", " Kyle", Expect::Refused, "\"Bot name\" would be seen by the players as \"Kyle\""},
         {"device name", "CON", kWindowsOnly, test::kOnWindows ? kWindowsRule : ""},
-        {"format marks", "%s%n%x", Expect::Created, ""},
+        {"format marks", "%s%n%x", Expect::Refused,
+         "\"Bot name\" would reach the other players as \".s.n.x\""},
         // The game finds no personality for a name beyond ASCII in an archive.
         {"Latin-1 letter", "Kyl\xC3\xA9", Expect::Refused,
          "\"Bot name\" holds \"\xC3\xA9\"; the game finds no personality"},
@@ -197,7 +200,9 @@ std::vector<Case> cases() {
          "\xE2\x82\xAC"
          "uro",
          Expect::Refused, "\"Bot name\" holds \"\xE2\x82\xAC\""},
-        {"115 bytes, longest the game takes", longName(115, 'a'), Expect::Created, ""},
+        {"115 bytes, longest file name the game takes", longName(115, 'a'), Expect::Refused,
+         "\"Bot name\" would be seen by the players as \"aaa"},
+        {"35 bytes, longest name the players see", longName(35, 'a'), Expect::Created, ""},
         {"existing folder of other files",
          "Stuff",
          Expect::Created,
