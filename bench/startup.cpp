@@ -3,7 +3,8 @@
 // Run in an X server with the xcb platform, the only one the release has (scripts/bench.sh starts
 // Xvfb). The release's probes, built with its static Qt, are taken from VANTREL_RELEASE_PROBES
 // (scripts/bench.sh builds them in build-package/bench); without it, the probes beside this program.
-// The plain Qt window is always the one beside this program, linked with the system's shared Qt.
+// The plain Qt window (an empty one of the same size) and a second floor ("shared_floor") are always
+// those beside this program, linked with the system's shared Qt.
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +103,8 @@ std::vector<Program> startUps() {
     const fs::path probe = releaseProbe("vantrel_startup_probe");
     return {{"release", probe, {"main"}},
             {"floor", probe, {"floor", widgetsFile()}},
-            {"plain", ownFolder() / "vantrel_plain_window", {}}};
+            {"plain", ownFolder() / "vantrel_plain_window", {}},
+            {"shared_floor", ownFolder() / "vantrel_startup_probe", {"floor", widgetsFile()}}};
 }
 bool describe(benchmark::State& state) {
     std::int64_t ignored = 0;
@@ -133,6 +135,7 @@ void BM_StartupInterleaved(benchmark::State& state) {
         state.counters[std::string(programs[i].label) + "_ms"] = medianMs(ns[i]);
     state.counters["vs_floor"] = medianMs(ns[0]) / medianMs(ns[1]);
     state.counters["vs_plain"] = medianMs(ns[0]) / medianMs(ns[2]);
+    state.counters["vs_shared_floor"] = medianMs(ns[0]) / medianMs(ns[3]);
     fs::remove(widgetsFile());
 }
 BENCHMARK(BM_StartupInterleaved)->Arg(21)->Iterations(1)->Unit(benchmark::kSecond);
@@ -162,6 +165,7 @@ void BM_StartupInstructions(benchmark::State& state) {
         state.counters[std::string(programs[i].label) + "_M"] = count[i] / 1e6;
     state.counters["vs_floor"] = count[0] / count[1];
     state.counters["vs_plain"] = count[0] / count[2];
+    state.counters["vs_shared_floor"] = count[0] / count[3];
     fs::remove(widgetsFile());
 }
 BENCHMARK(BM_StartupInstructions)->Iterations(1)->Unit(benchmark::kSecond);

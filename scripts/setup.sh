@@ -11,7 +11,8 @@ declare -A sets=(
   [run]="g++ cmake ninja-build qt6-base-dev fonts-liberation2 fonts-urw-base35"
   # GoogleTest; a virtual X server with the tools the real-window test clicks and looks with.
   [test]="libgtest-dev xvfb xauth xdotool x11-utils imagemagick"
-  [bench]="libbenchmark-dev"
+  # Google Benchmark; callgrind and a virtual X server for the start-up and click benchmarks.
+  [bench]="libbenchmark-dev valgrind xvfb xauth"
   [fuzz]="clang libclang-rt-14-dev"
   # The formatter the code is kept in, for the CI's check.
   [format]="clang-format-14 git"
