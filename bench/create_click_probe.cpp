@@ -109,7 +109,7 @@ private:
         writeFile(folder / "botfiles", "Kyle.jkb", jkb_);
         writeFile(folder / "scripts", "Kyle.bot", bot_);
         QMessageBox box(boxIcon(message_.icon), QString::fromStdString(message_.title),
-                        QString::fromStdString(message_.text), QMessageBox::Ok, this);
+                        QString::fromStdString(message_.text), QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
     fs::path root_;
@@ -137,6 +137,7 @@ int main(int argc, char* argv[]) {
     const std::string mode = argv[1];
     const fs::path root = argv[2];
     const int fd = bench::fdArgument(argc, argv, 3);
+    ::alarm(120); // a box that never comes ends the run instead of holding it
 
     ui::MessageBoxes messages;
     RealFileSystem files;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct Program {
     std::vector<std::string> args;
 };
 
+extern "C" char** environ;
+
 // Runs the program on the xcb platform with `args` and the write end of a pipe as its last
 // argument; `started` is set just before the fork. The figures it wrote, or none if it failed.
 std::vector<std::int64_t> run(const Program& p, std::int64_t& started, std::size_t figures,
@@ -50,10 +53,18 @@ std::vector<std::int64_t> run(const Program& p, std::int64_t& started, std::size
     argv.push_back(p.path.string());
     argv.insert(argv.end(), p.args.begin(), p.args.end());
     argv.push_back(std::to_string(fds[1]));
-    std::vector<char*> raw;
-    for (auto& a : argv)
-        raw.push_back(a.data());
-    raw.push_back(nullptr);
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb"};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
+    // Everything the child needs is made before the fork: it only execs.
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> raw;
+        for (auto& s : strings)
+            raw.push_back(s.data());
+        raw.push_back(nullptr);
+        return raw;
+    };
+    std::vector<char*> rawArgv = pointers(argv), rawEnv = pointers(env);
     std::vector<std::int64_t> out(figures);
     std::thread reader([&] {
         auto* bytes = reinterpret_cast<char*>(out.data());
@@ -72,8 +83,7 @@ std::vector<std::int64_t> run(const Program& p, std::int64_t& started, std::size
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::fcntl(fds[1], F_SETFD, 0);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::execvp(raw[0], raw.data());
+        ::execvpe(rawArgv[0], rawArgv.data(), rawEnv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
