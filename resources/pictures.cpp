@@ -63,7 +63,7 @@ QIcon windowIcon() {
 QPixmap banner(qreal devicePixelRatio) {
     if (devicePixelRatio < 1.5) return pixmapOf(raw::banner);
     QPixmap pixmap = pixmapOf(raw::banner2x);
-    pixmap.setDevicePixelRatio(2); // copies the pixels once: a shared image's ratio is read-only
+    pixmap.setDevicePixelRatio(2); // Qt copies pixels it does not own before it changes their ratio
     return pixmap;
 }
 
