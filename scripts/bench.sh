@@ -7,7 +7,7 @@
 # the release has, in a virtual X server started for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh bench
+bash scripts/setup.sh bench bench-run
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
 cmake --build build-bench --target vantrel_bench
 bash scripts/package.sh -DVANTREL_BENCH=ON >/dev/null
