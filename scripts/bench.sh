@@ -6,6 +6,8 @@
 # in its tree build-package/ with the probes beside it, and they run on the xcb platform, the only one
 # the release has, in a virtual X server started for the run.
 set -euo pipefail
+# Read whole before it runs: an edit of this file during a run of several minutes cannot derail it.
+{
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh bench bench-run
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
@@ -22,3 +24,5 @@ fi
 # Without a D-Bus session, libdbus in the system's Qt would fork a helper.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ./build-bench/bench/vantrel_bench "$@"
+exit
+}
