@@ -1,5 +1,5 @@
-// Start-up, the Create command, the personality writer and one force click, each beside the
-// floor it is judged against. Run: scripts/bench.sh
+// The Create command, the personality writer and one force click, each beside the floor it is
+// judged against (start-up and the click on "Create bot!": startup.cpp). Run: scripts/bench.sh
 
 #include "create_command.h"
 #include "game_check.h"
@@ -52,68 +52,6 @@ fs::path freshFolder(const char* name) {
     fs::create_directories(p);
     return p;
 }
-
-fs::path probePath() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "vantrel_startup_probe";
-}
-
-// Runs the probe with `args` and waits for it; its exit status.
-int runProbe(std::vector<std::string> args, int keepOpen = -1) {
-    const std::string probe = probePath().string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (keepOpen >= 0) ::fcntl(keepOpen, F_SETFD, 0);
-        std::vector<char*> argv = {const_cast<char*>(probe.c_str())};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(probe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A whole start-up in a fresh process, as the user sees it: from the fork to the end of the first
-// paint, which the probe reports; its exit is not counted.
-void timeStartUps(benchmark::State& state, std::vector<std::string> args) {
-    for (auto _ : state) {
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0) state.SkipWithError("no pipe");
-        std::vector<std::string> withFd = args;
-        withFd.push_back(std::to_string(pipeFds[1]));
-        const auto started = std::chrono::steady_clock::now();
-        std::int64_t painted = 0;
-        std::thread reader([&] {
-            if (::read(pipeFds[0], &painted, sizeof painted) != sizeof painted) painted = 0;
-        });
-        const int status = runProbe(withFd, pipeFds[1]);
-        ::close(pipeFds[1]);
-        reader.join();
-        ::close(pipeFds[0]);
-        if (status != 0 || painted == 0) {
-            state.SkipWithError("the probe failed");
-            break;
-        }
-        const std::chrono::nanoseconds ns(
-            painted -
-            std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count());
-        state.SetIterationTime(std::chrono::duration<double>(ns).count());
-    }
-}
-void BM_StartupMainWindow(benchmark::State& state) {
-    timeStartUps(state, {"main"});
-}
-// The floor: the main window's own widgets (classes, places, texts, font) as plain Qt widgets.
-void BM_StartupFloor(benchmark::State& state) {
-    const std::string widgets = (fs::temp_directory_path() / "vantrel-bench-widgets.bin").string();
-    if (runProbe({"describe", widgets}) != 0) state.SkipWithError("the probe could not describe the window");
-    timeStartUps(state, {"floor", widgets});
-    fs::remove(widgets);
-}
-BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 struct DefaultBot final : BotSource {
     BotDefinition d = BotDefinition::defaults("Kyle");

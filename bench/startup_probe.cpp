@@ -1,10 +1,13 @@
 // One start-up, measured from outside. "main" builds and shows the main window; "floor" shows a
-// window holding the same widgets (the same Qt classes, places, texts, and the program's font) as
-// plain Qt widgets, without any of Vantrel's own building, drawing or pictures. Both stop the clock
-// at the end of their first paint: the probe writes the steady-clock time of that moment (8 bytes,
-// nanoseconds) to the descriptor given after the mode, then quits; its exit is not counted.
-// "describe FILE" writes the main window's widgets for the floor, which reads them with "floor FILE".
+// window holding the same widgets (the same Qt classes, places, texts, and the program's fonts and
+// style) as plain Qt widgets, with the same pictures loaded as a plain Qt program loads them (the
+// banner JPEG into its label, the five icon PNGs into a QIcon), without any of Vantrel's own
+// building or drawing. Both stop the clock at the end of their first paint: the probe writes the
+// steady-clock time of that moment (8 bytes, nanoseconds) to the descriptor given after the mode,
+// then quits; its exit is not counted. "describe FILE" writes the main window's widgets for the
+// floor, which reads them with "floor FILE".
 
+#include "first_paint.h"
 #include "look.h"
 #include "main_window.h"
 
@@ -13,62 +16,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
-#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-// Under callgrind the count of instructions stops at the same moment.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 namespace {
 struct Silent final : vantrel::MessageSink {
     void show(const vantrel::Message&) override {}
-};
-
-// At the first paint, once it has been drawn: report the time and quit.
-class StopAtFirstPaint final : public QObject {
-public:
-    explicit StopAtFirstPaint(int fd)
-        : fd_(fd) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            QTimer::singleShot(0, qApp, [this] {
-                const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                            std::chrono::steady_clock::now().time_since_epoch())
-                                            .count();
-                CALLGRIND_STOP_INSTRUMENTATION;
-                if (fd_ >= 0 && ::write(fd_, &ns, sizeof ns) != sizeof ns) std::_Exit(3);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    int fd_;
-    bool seen_ = false;
 };
 
 // The Qt classes the floor rebuilds, most derived first; a widget of a class of Vantrel's own is
@@ -125,8 +90,10 @@ void describe(const QWidget& window, const QString& file) {
             const auto* w = qobject_cast<const QWidget*>(o);
             if (!w || w->isWindow()) continue;
             if (!w->objectName().startsWith(QLatin1String("qt_")) && kindOf(w) >= 0) {
+                const auto* label = qobject_cast<const QLabel*>(w);
+                const bool picture = label && !label->pixmap().isNull();
                 out << qint32(kept.indexOf(parent)) << qint32(kindOf(w)) << w->geometry() << textOf(w)
-                    << w->isVisibleTo(&window) << w->isEnabled();
+                    << w->isVisibleTo(&window) << w->isEnabled() << picture;
                 kept.append(w);
                 walk(w);
             }
@@ -143,16 +110,22 @@ std::unique_ptr<QWidget> floorFrom(const QString& file) {
     QSize size;
     in >> size;
     window->setFixedSize(size);
+    // The pictures as a plain Qt program has them: the committed files, decoded when first drawn.
+    QIcon icon;
+    for (int side : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icon-%1.png").arg(side));
+    window->setWindowIcon(icon);
     std::vector<QWidget*> made = {window.get()};
     while (!in.atEnd()) {
         qint32 parent, kind;
         QRect geometry;
         QString text;
-        bool visible, enabled;
-        in >> parent >> kind >> geometry >> text >> visible >> enabled;
+        bool visible, enabled, picture;
+        in >> parent >> kind >> geometry >> text >> visible >> enabled >> picture;
         QWidget* w = kinds()[static_cast<std::size_t>(kind)].make(made[static_cast<std::size_t>(parent)]);
         w->setGeometry(geometry);
         setText(w, text);
+        if (picture) static_cast<QLabel*>(w)->setPixmap(QPixmap(QStringLiteral(":/banner.jpg")));
         w->setVisible(visible);
         w->setEnabled(enabled);
         made.push_back(w);
@@ -175,14 +148,19 @@ int main(int argc, char* argv[]) {
     }
     const bool floor = mode == "floor";
     const int fdAt = floor ? 3 : 2;
-    const int fd = argc > fdAt ? std::atoi(argv[fdAt]) : -1;
+    const int fd = vantrel::bench::fdArgument(argc, argv, fdAt);
     std::unique_ptr<QWidget> window;
     if (floor)
         window = floorFrom(QString::fromLocal8Bit(argv[2]));
     else
         window = std::make_unique<vantrel::ui::MainWindow>(
             vantrel::ui::Services{silent, files, std::filesystem::temp_directory_path()});
-    StopAtFirstPaint probe(fd);
+    vantrel::bench::AfterFirstPaint probe([](QObject*) { return true; },
+                                          [fd] {
+                                              CALLGRIND_STOP_INSTRUMENTATION;
+                                              vantrel::bench::report(fd, vantrel::bench::nowNs());
+                                              QCoreApplication::quit();
+                                          });
     window->installEventFilter(&probe);
     window->show();
     return app.exec();

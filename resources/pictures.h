@@ -1,6 +1,6 @@
 #pragma once
-// The pictures compiled into the program: ":/banner.jpg" (478 x 154), ":/banner@2x.jpg" (twice that)
-// and ":/icon-16.png" to ":/icon-128.png".
+// The pictures compiled into the program, as pixels ready to paint (raw_pictures.h): the banner
+// (478 x 154 and twice that) and the window icon at 16, 32, 48, 64 and 128 pixels.
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
-# Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, fuzz, screenshots, package, archive,
-#   format, lint, debootstrap, trixie, windows, disks, static-qt
+# Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, bench-run, fuzz, screenshots, package,
+#   archive, format, lint, debootstrap, trixie, windows, disks, static-qt
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -12,6 +12,8 @@ declare -A sets=(
   # GoogleTest; a virtual X server with the tools the real-window test clicks and looks with.
   [test]="libgtest-dev xvfb xauth xdotool x11-utils imagemagick"
   [bench]="libbenchmark-dev"
+  # What scripts/bench.sh runs its start-up and click benchmarks with: callgrind, a virtual X server.
+  [bench-run]="valgrind xvfb xauth"
   [fuzz]="clang libclang-rt-14-dev"
   # The formatter the code is kept in, for the CI's check.
   [format]="clang-format-14 git"

@@ -44,6 +44,27 @@ private slots:
         QCOMPARE(control(&s.window(), "Command17")->geometry(), QRect(352, 498, 129, 17));
     }
 
+    // The program paints pixels made from the committed pictures during the build: they are those
+    // pictures as this Qt decodes them, pixel for pixel.
+    void bannerIsTheCommittedPicture_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("1") << 1.0 << QStringLiteral(":/committed/banner.jpg");
+        QTest::newRow("2") << 2.0 << QStringLiteral(":/committed/banner@2x.jpg");
+    }
+    void bannerIsTheCommittedPicture() {
+        QFETCH(qreal, ratio);
+        QFETCH(QString, file);
+        QImage expected(file);
+        QVERIFY(!expected.isNull());
+        expected.setDevicePixelRatio(1); // Qt reads "@2x" in the name as ratio 2
+        QImage shown = pictures::banner(ratio).toImage();
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        shown.setDevicePixelRatio(1);
+        QCOMPARE(shown.format(), expected.format());
+        QCOMPARE(shown, expected);
+    }
+
     // Each icon size is drawn for itself, not scaled from another: on a HiDPI screen the 32-pixel
     // icon is the 64-pixel drawing.
     void iconSizesAreDrawnNatively_data() {
@@ -59,8 +80,8 @@ private slots:
         QFETCH(int, side);
         QFETCH(qreal, ratio);
         QFETCH(int, drawn);
-        const QImage expected =
-            QImage(QStringLiteral(":/icon-%1.png").arg(drawn)).convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = QImage(QStringLiteral(":/committed/icon-%1.png").arg(drawn))
+                                    .convertToFormat(QImage::Format_ARGB32);
         QImage shown = pictures::windowIcon()
                            .pixmap(QSize(side, side), ratio)
                            .toImage()
