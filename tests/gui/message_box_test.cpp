@@ -6,6 +6,7 @@
 #include "vantrel_settings.h"
 
 #include <QClipboard>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -112,6 +113,18 @@ private slots:
         QCOMPARE(answerer.seen, boxes);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(takeMessages(s.messages), QStringList()); // all went to the real boxes
+    }
+
+    // A box looks for no icon of a desktop theme on disk (each one searched thousands of folders):
+    // every place a theme icon is looked for is inside the program. The box keeps its icons.
+    void boxesSearchNoIconThemeOnDisk() {
+        const QStringList places = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
+        QVERIFY(!places.isEmpty());
+        for (const QString& place : places)
+            QVERIFY2(place.startsWith(QLatin1Char(':')), qPrintable(place));
+        QMessageBox box(QMessageBox::Critical, "Vantrel", "Enter bot name!", QMessageBox::Ok);
+        QVERIFY(!box.iconPixmap().isNull());
+        QVERIFY(box.button(QMessageBox::Ok));
     }
 
     // The longest refusals of the game's reading still fit three lines of the box.
