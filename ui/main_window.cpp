@@ -76,6 +76,9 @@ MainWindow::~MainWindow() = default;
 OtherOptionsWindow* MainWindow::otherOptions() const {
     return form2_;
 }
+bool MainWindow::otherOptionsLoaded() const {
+    return form2_ || unseenOptions_;
+}
 AboutWindow* MainWindow::about() const {
     return form3_;
 }
@@ -307,7 +310,7 @@ void MainWindow::Command17_Click() {
         services_.messages.show(*refusal);
         return;
     }
-    OtherOptionsWindow* w = loadOtherOptions();
+    OtherOptionsWindow* w = buildOtherOptions();
     w->show();
     w->raise();
     w->activateWindow();
@@ -333,9 +336,18 @@ void MainWindow::Command20_Click() {
     QApplication::quit();
 }
 
-OtherOptionsWindow* MainWindow::loadOtherOptions() {
-    if (!form2_) form2_ = new OtherOptionsWindow(this, Text1->text(), services_.messages);
+OtherOptionsWindow* MainWindow::buildOtherOptions() {
+    if (form2_) return form2_;
+    form2_ = new OtherOptionsWindow(this, unseenOptions_ ? *unseenOptions_ : loadOtherOptions(),
+                                    services_.messages);
+    unseenOptions_.reset();
     return form2_;
+}
+
+OtherOptions MainWindow::loadOtherOptions() {
+    OtherOptions o = OtherOptions::loadedFor(utf8(Text1->text()));
+    if (const auto complaint = loadedNameComplaint(o.botNameCredit)) services_.messages.show(*complaint);
+    return o;
 }
 
 std::string MainWindow::botName() {
@@ -348,7 +360,12 @@ BotDefinition& MainWindow::definition() {
         bot_.general[i] = utf8(generalBoxes_[i]->text());
     for (std::size_t i = 0; i < weaponBoxes_.size(); ++i)
         bot_.weapons[i] = utf8(weaponBoxes_[i]->text());
-    bot_.other = loadOtherOptions()->values();
+    if (form2_) {
+        bot_.other = form2_->values();
+    } else {
+        if (!unseenOptions_) unseenOptions_ = loadOtherOptions();
+        bot_.other = *unseenOptions_;
+    }
     return bot_;
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -37,6 +38,8 @@ public:
     ~MainWindow() override;
 
     OtherOptionsWindow* otherOptions() const;
+    // True once the Other options are loaded, seen or not.
+    bool otherOptionsLoaded() const;
     AboutWindow* about() const;
     const ForceAllocation& force() const { return bot_.force; }
 
@@ -71,7 +74,10 @@ private:
     void drawForce();
     void drawPoints();
     void applyEnableRule();
-    OtherOptionsWindow* loadOtherOptions();
+    // The Other options window, built now if need be from what an unseen load set up.
+    OtherOptionsWindow* buildOtherOptions();
+    // The Other options load routine for the bot name of this moment, complaint included.
+    OtherOptions loadOtherOptions();
 
     // What the Create command reads.
     std::string botName() override;
@@ -99,6 +105,9 @@ private:
     std::array<QPushButton*, kPowerCount> resetButtons_{};
 
     QPointer<OtherOptionsWindow> form2_;
+    // The Other options a Create loaded while their window was never built: no window is made only
+    // to be read. The window takes them over when the user first opens it.
+    std::optional<OtherOptions> unseenOptions_;
     QPointer<AboutWindow> form3_;
 };
 

@@ -61,7 +61,7 @@ QComboBox* addPickList(QWidget* parent, std::string_view name, const QRect& r, s
 }
 } // namespace
 
-OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botName, MessageSink& messages)
+OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const OtherOptions& loaded, MessageSink& messages)
     : QWidget(mainWindow)
     , messages_(messages) {
     // The close box discards the window; the next load starts from the defaults.
@@ -70,7 +70,7 @@ OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botNa
     buildAttachments();
     buildFields();
     setTabOrder();
-    Form_Load(botName);
+    Form_Load(loaded);
 }
 
 QFont OtherOptionsWindow::boldFont() const {
@@ -168,8 +168,8 @@ void OtherOptionsWindow::setTabOrder() {
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void OtherOptionsWindow::Form_Load(const QString& botName) {
-    const OtherOptions o = OtherOptions::loadedFor(utf8(botName));
+// The fields as the load routine set them up; its complaint about the name is the loader's to show.
+void OtherOptionsWindow::Form_Load(const OtherOptions& o) {
     attachments_ = {};
     Text12->clear();
     Text11->setText(qs(kAttachmentNamePlaceholder));
@@ -185,7 +185,6 @@ void OtherOptionsWindow::Form_Load(const QString& botName) {
     Combo2->setCurrentIndex(0);
     Text15->setText(qs(o.saberColourNumber));
     paintSaberList(kSaberColours[0].background);
-    if (const auto complaint = loadedNameComplaint(utf8(Text19->text()))) messages_.show(*complaint);
 }
 
 void OtherOptionsWindow::Combo1_Click(int entry) {

@@ -346,7 +346,7 @@ private slots:
         takeMessages(s.messages);
         click(&s.window(), "Command18");
         QCOMPARE(takeMessages(s.messages), messages);
-        QCOMPARE(bool(s.form2()), loadsOtherOptions);
+        QCOMPARE(s.window().otherOptionsLoaded(), loadsOtherOptions);
         QCOMPARE(s.written(), written);
     }
 
