@@ -26,9 +26,9 @@ void limitTyping(QLineEdit* box, int max) {
     follow();
 }
 
-// setText cuts at the maximum length; this box's own text must not be cut.
+// setText cuts at the maximum length; this box's own text is cut only where every box's is.
 void setWholeText(QLineEdit* box, const QString& text) {
-    box->setMaxLength(std::max(box->maxLength(), static_cast<int>(text.size())));
+    box->setMaxLength(std::clamp(static_cast<int>(text.size()), box->maxLength(), kLongestBoxText));
     box->setText(text);
 }
 
@@ -54,6 +54,7 @@ QComboBox* addPickList(QWidget* parent, std::string_view name, const QRect& r, s
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
+    c->lineEdit()->setMaxLength(kLongestBoxText);
     c->setToolTip(qs(tooltip));
     QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, c, nullptr);
     QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);

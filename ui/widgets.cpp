@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,7 +16,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <limits>
 
 namespace vantrel::ui {
 
@@ -46,6 +46,23 @@ private:
     std::function<void()> handler_;
     bool armed_ = false;
 };
+
+// A paste or a drop adds no more than the box has room for.
+class TextArea final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        const QTextCursor c = textCursor();
+        const qsizetype kept = document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
+        QString text = source->text();
+        text.truncate(std::max<qsizetype>(0, kLongestBoxText - kept));
+        QMimeData cut;
+        cut.setText(text);
+        QPlainTextEdit::insertFromMimeData(&cut);
+    }
+};
 } // namespace
 
 QLabel* addLabel(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
@@ -59,7 +76,7 @@ QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view 
                        std::string_view accessible, std::string_view tooltip) {
     auto* e = placed(new QLineEdit(qs(text), parent), name, r, qs(accessible));
     e->setToolTip(qs(tooltip));
-    e->setMaxLength(std::numeric_limits<int>::max());
+    e->setMaxLength(kLongestBoxText);
     return e;
 }
 
@@ -73,7 +90,7 @@ QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view 
 
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible) {
-    auto* t = placed(new QPlainTextEdit(parent), name, r, qs(accessible));
+    auto* t = placed(new TextArea(parent), name, r, qs(accessible));
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
