@@ -369,4 +369,9 @@ BotDefinition& MainWindow::definition() {
     return bot_;
 }
 
+void MainWindow::showEmptyValue(const ValueBox& box) {
+    (box.table == ValueBox::Table::Weapons ? weaponBoxes_.at(box.row) : generalBoxes_.at(box.row))
+        ->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace vantrel::ui

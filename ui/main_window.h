@@ -82,6 +82,7 @@ private:
     // What the Create command reads.
     std::string botName() override;
     BotDefinition& definition() override;
+    void showEmptyValue(const ValueBox& box) override;
 
     Services services_;
     BotDefinition bot_;

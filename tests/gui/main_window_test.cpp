@@ -350,6 +350,29 @@ private slots:
         QCOMPARE(s.written(), written);
     }
 
+    // After "Enter all values!" the keyboard is in the box the checks found empty first: the weights
+    // from the top, then the general parameters.
+    void enterAllValuesFocusesTheFirstEmptyBox_data() {
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("last weight") << QStringList{"Text26"} << "Text26";
+        QTest::newRow("weights before parameters") << QStringList{"Text2", "Text26"} << "Text26";
+        QTest::newRow("upper weight first") << QStringList{"Text19", "Text15"} << "Text15";
+        QTest::newRow("upper parameter first") << QStringList{"Text12", "Text7"} << "Text7";
+    }
+    void enterAllValuesFocusesTheFirstEmptyBox() {
+        QFETCH(QStringList, emptied);
+        QFETCH(QString, focused);
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        for (const QString& box : emptied)
+            retype(control(&s.window(), box), "");
+        click(&s.window(), "Command18");
+        QCOMPARE(takeMessages(s.messages), QStringList{describe(Icon::None, "Vantrel", "Enter all values!")});
+        QCOMPARE(designerNameOf(QApplication::focusWidget()), focused);
+    }
+
     // A step of the file system that fails is told to the user, not passed over.
     void fileSystemFailureIsReported() {
         Session s(nullptr, std::make_unique<test::FaultyFileSystem>(test::Step::MakeFolder, 2,

@@ -127,6 +127,21 @@ private slots:
         QVERIFY(box.button(QMessageBox::Ok));
     }
 
+    // Once "Enter all values!" is answered, the keyboard is in the empty box, not on the button.
+    void enterAllValuesLeavesTheFocusInTheEmptyBox() {
+        ui::MessageBoxes real;
+        Session s(&real);
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        retype(control(&s.window(), "Text8"), "");
+        BoxAnswerer answerer;
+        click(&s.window(), "Command18");
+        QCOMPARE(answerer.seen, QStringList{describe(Icon::None, "Vantrel", "Enter all values!")});
+        // The window has the keyboard again once the box is gone (a window manager hands it back).
+        QVERIFY(activate(&s.window()));
+        QCOMPARE(designerNameOf(QApplication::focusWidget()), QStringLiteral("Text8"));
+    }
+
     // The longest refusals of the game's reading still fit three lines of the box.
     void refusalsFitThreeLines_data() {
         QTest::addColumn<Steps>("steps");
