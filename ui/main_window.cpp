@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantrel::ui {
@@ -87,12 +88,20 @@ void MainWindow::buildBanner() {
     Image1 = placed(new QLabel(this), "Image1", twips(0, 0, 7170, 2310), QStringLiteral("Vantrel banner"));
     drawBanner();
     auto* credit = addLabel(this, "Label43", "", twips(2880, 1920, 4335, 255));
-    credit->setText(QStringLiteral("By Norvik [%1]").arg(qs(settings::kContactAddress)));
+    credit->setText(QStringLiteral("By Norvik [%1]").arg(qs(services_.contactAddress)));
     credit->setAccessibleName(credit->text());
     QPalette cp = credit->palette();
     cp.setColor(QPalette::WindowText, light3D);
     credit->setPalette(cp);
     credit->setFont(creditLineFont(credit->font()));
+    // A long address takes the room to the left of the line, up to the window's margin, rather than
+    // be cut; the designed place holds the default one.
+    const int needed = credit->fontMetrics().horizontalAdvance(credit->text()) + 2;
+    if (needed > credit->width()) {
+        QRect r = credit->geometry();
+        r.setLeft(std::max(px(120), r.right() + 1 - needed));
+        credit->setGeometry(r);
+    }
 }
 
 void MainWindow::drawBanner() {
@@ -318,14 +327,14 @@ void MainWindow::Command17_Click() {
 
 void MainWindow::Command18_Click() {
     CreateContext context{services_.messages, services_.files, services_.outputRoot,
-                          std::string(settings::kContactAddress)};
+                          services_.contactAddress};
     context.buffers = &createBuffers_;
     CreateBot(*this, context);
     drawForce();
 }
 
 void MainWindow::Command19_Click() {
-    if (!form3_) form3_ = new AboutWindow(this, services_.messages);
+    if (!form3_) form3_ = new AboutWindow(this, services_.messages, qs(services_.contactAddress));
     form3_->show();
     form3_->raise();
     form3_->activateWindow();

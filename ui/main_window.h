@@ -7,6 +7,7 @@
 #include "create_command.h"
 #include "file_system.h"
 #include "message.h"
+#include "vantrel_settings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +31,8 @@ struct Services {
     MessageSink& messages;
     FileSystem& files;
     std::filesystem::path outputRoot;
+    // The author's address the credit line, About and the personality file show.
+    std::string contactAddress = std::string(settings::kContactAddress);
 };
 
 class MainWindow final : public QWidget, private BotSource {
