@@ -21,6 +21,7 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages, const QStri
     : QWidget(mainWindow)
     , messages_(messages)
     , contactAddress_(contactAddress) {
+    setAccessibleRole(this, QAccessible::Dialog);
     setUpSecondaryWindow(this, "Form3", QStringLiteral("About..."), 4680, 4650, black);
 
     const auto label = [this](const char* name, const QString& text, const QRect& r) {

@@ -50,6 +50,7 @@ QGroupBox* addGroup(QWidget* parent, std::string_view name, std::string_view cap
 
 MainWindow::MainWindow(const Services& services)
     : services_(services) {
+    setAccessibleRole(this, QAccessible::Window);
     setUpWindow(this, "Form1", QStringLiteral("Vantrel v") + qs(settings::kVersion), 7335, 8760);
     QPalette p = palette();
     p.setColor(QPalette::Window, black);
@@ -139,9 +140,11 @@ void MainWindow::buildGeneralGroup() {
     int top = 360;
     for (std::size_t i = 0; i < kGeneralCount; ++i, top += 360) {
         const GeneralParameter& g = kGeneralParameters[i];
-        addLabel(frame, g.label, g.caption, twips(120, top + 30, i == 0 ? 975 : 855, 255), g.labelTooltip);
+        auto* label = addLabel(frame, g.label, g.caption, twips(120, top + 30, i == 0 ? 975 : 855, 255),
+                               g.labelTooltip);
         generalBoxes_[i] =
             addLineEdit(frame, g.box, g.defaultText, twips(1080, top, 495, 285), g.caption, g.boxTooltip);
+        label->setBuddy(generalBoxes_[i]);
     }
 }
 
@@ -151,6 +154,7 @@ void MainWindow::buildForceGroup() {
     onClick(points, [this] { Label13_Click(); });
     Text13 = addLineEdit(frame, "Text13", "100", twips(1560, 240, 375, 285), "Points left",
                          "Click me for refresh!");
+    points->setBuddy(Text13);
     Text13->setReadOnly(true);
     setBoxBackground(Text13, kPointsBox);
     onClick(Text13, [this] { Text13_Click(); });
@@ -176,7 +180,9 @@ void MainWindow::buildForceGroup() {
         auto* group = groups[index(power.group)];
         const int top = 240 * ++rowInGroup[index(power.group)];
         // Each row is its own container, so its options form one exclusive group of their own.
-        auto* row = placed(new QWidget(group), power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
+        auto* row = new QWidget(group);
+        setAccessibleRole(row, QAccessible::Grouping);
+        placed(row, power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
         QPalette rp = row->palette();
         rp.setColor(QPalette::WindowText, white);
         rp.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
@@ -185,8 +191,11 @@ void MainWindow::buildForceGroup() {
         const std::size_t firstColumn = 3 - power.optionCount;
         for (std::size_t i = 0; i < power.optionCount; ++i) {
             const LevelOption& o = power.options[i];
-            const QString accessible =
-                QStringLiteral("%1 level %2, %3 points").arg(qs(power.caption)).arg(o.level).arg(o.cost);
+            const QString accessible = QStringLiteral("%1 level %2, %3 point%4")
+                                           .arg(qs(power.caption))
+                                           .arg(o.level)
+                                           .arg(o.cost)
+                                           .arg(o.cost == 1 ? "" : "s");
             auto* option = placed(new QRadioButton(qs(o.caption), row), o.name,
                                   twips(kOptionLefts[firstColumn + i], 0, 375, 255), accessible);
             levelOptions_[index(power.power)][i] = option;
@@ -208,9 +217,10 @@ void MainWindow::buildWeaponGroup() {
     int top = 360;
     for (std::size_t i = 0; i < kWeaponCount; ++i, top += 360) {
         const WeaponWeight& w = kWeaponWeights[i];
-        addLabel(frame, w.label, w.caption, twips(240, top + 30, 855, 255), tip);
+        auto* label = addLabel(frame, w.label, w.caption, twips(240, top + 30, 855, 255), tip);
         weaponBoxes_[i] =
             addLineEdit(frame, w.box, w.defaultText, twips(1200, top, 495, 285), w.caption, tip);
+        label->setBuddy(weaponBoxes_[i]);
     }
 }
 
@@ -309,6 +319,7 @@ void MainWindow::drawForce() {
     }
     drawPoints();
     Label29->setText(qs(f.errorText()));
+    Label29->setAccessibleDescription(Label29->text());
     Frame5->setEnabled(f.lightGroupEnabled);
     Frame6->setEnabled(f.darkGroupEnabled);
     (f.botSide == sideNumber(BotSide::Light) ? side1 : side2)->setChecked(true);

@@ -3,8 +3,10 @@
 #include "crlf_text.h"
 #include "pictures.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -37,15 +39,31 @@ protected:
             // Arm on press only: a double click's second release must not count twice.
             if (m->button() == Qt::LeftButton && widget_->rect().contains(m->position().toPoint()))
                 handler_();
+        } else if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e))) {
+            handler_();
+            return true;
         }
         return false;
     }
 
 private:
+    static bool isEnter(const QKeyEvent* k) {
+        return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
+    }
+
     QWidget* widget_;
     std::function<void()> handler_;
     bool armed_ = false;
 };
+
+constexpr const char* kRoleProperty = "vantrelAccessibleRole";
+
+QAccessibleInterface* roleFactory(const QString&, QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    const QVariant role = w ? w->property(kRoleProperty) : QVariant();
+    if (!role.isValid()) return nullptr;
+    return new QAccessibleWidget(w, static_cast<QAccessible::Role>(role.toInt()));
+}
 
 // A paste or a drop adds no more than the box has room for.
 class TextArea final : public QPlainTextEdit {
@@ -100,8 +118,24 @@ QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect&
 
 void onClick(QWidget* w, std::function<void()> handler) {
     QWidget* target = w;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        // Clicks reach a multi-line box's viewport, keys the box itself.
+        target = area->viewport();
+        w->installEventFilter(new ClickFilter(w, handler));
+    }
     target->installEventFilter(new ClickFilter(target, std::move(handler)));
+}
+
+void setAccessibleRole(QWidget* w, QAccessible::Role role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(roleFactory);
+        return true;
+    }();
+    (void)installed;
+    w->setProperty(kRoleProperty, static_cast<int>(role));
+    // One made already (a disabled frame's new child is looked at at once) is made again with it.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w); made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setColours(QWidget* w, const QColor& background, const QColor& text) {

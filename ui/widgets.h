@@ -2,6 +2,7 @@
 // Small helpers the three windows share: twips geometry, click events on any widget, colours,
 // fixed centred windows, and text conversion at the window boundary.
 
+#include <QAccessible>
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -61,8 +62,13 @@ QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view 
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible);
 
-// A left press and release inside the widget; keyboard focus and typing never count.
+// A left press and release inside the widget, or Enter while it has the keyboard focus (a box that
+// answers a click must answer a keyboard too); focus and typing never count.
 void onClick(QWidget* w, std::function<void()> handler);
+
+// The role a screen reader announces for a widget whose class says too little (a plain QWidget
+// holding a row of options, a window).
+void setAccessibleRole(QWidget* w, QAccessible::Role role);
 
 void setColours(QWidget* w, const QColor& background, const QColor& text);
 void setBoxBackground(QWidget* w, const QColor& background);

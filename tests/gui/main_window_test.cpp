@@ -373,6 +373,23 @@ private slots:
         QCOMPARE(designerNameOf(QApplication::focusWidget()), focused);
     }
 
+    // Enter in the bot name box does what a click does, for the keyboard alone: it clears only the
+    // placeholder and enables the two buttons.
+    void enterInTheNameBoxIsAClick() {
+        Session s;
+        QVERIFY(s.showActive());
+        auto* name = control<QLineEdit>(&s.window(), "Text1");
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(name->text(), QString());
+        QVERIFY(control(&s.window(), "Command17")->isEnabled());
+        QVERIFY(control(&s.window(), "Command18")->isEnabled());
+        type(name, "Kyle");
+        QTest::keyClick(name, Qt::Key_Enter);
+        QCOMPARE(name->text(), QStringLiteral("Kyle"));
+        QCOMPARE(takeMessages(s.messages), QStringList());
+    }
+
     // A step of the file system that fails is told to the user, not passed over.
     void fileSystemFailureIsReported() {
         Session s(nullptr, std::make_unique<test::FaultyFileSystem>(test::Step::MakeFolder, 2,

@@ -5,6 +5,7 @@
 #include "message_box.h"
 #include "vantrel_settings.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QIcon>
 #include <QLabel>
@@ -45,6 +46,12 @@ private:
         QString shown = describe(icon, box->windowTitle(), box->text());
         if (box->buttons().size() != 1 || !box->button(QMessageBox::Ok)) shown += " (not one OK button)";
         if (box->windowModality() == Qt::NonModal) shown += " (not modal)";
+        // A screen reader announces an alert by its title and reads its description.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        if (read->role() != QAccessible::AlertMessage ||
+            read->text(QAccessible::Name) != box->windowTitle() ||
+            read->text(QAccessible::Description) != box->text())
+            shown += " (not read with its text)";
         seen << shown;
         // The lines the box wraps its text into, as laid out on the screen.
         if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
