@@ -128,6 +128,14 @@ std::optional<Message> loadedNameComplaint(std::string_view botNameCredit) {
     return std::nullopt;
 }
 
+std::optional<ValueBox> firstEmptyValue(const BotDefinition& d) {
+    for (std::size_t i = 0; i < d.weapons.size(); ++i)
+        if (d.weapons[i].empty()) return ValueBox{ValueBox::Table::Weapons, i};
+    for (std::size_t i = 0; i < d.general.size(); ++i)
+        if (d.general[i].empty()) return ValueBox{ValueBox::Table::General, i};
+    return std::nullopt;
+}
+
 BotDefinition BotDefinition::defaults(std::string_view botName) {
     BotDefinition d;
     d.botName = std::string(botName);

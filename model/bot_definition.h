@@ -112,6 +112,18 @@ std::optional<Message> botNameRefusal(std::string_view botName);
 // load goes on all the same.
 std::optional<Message> loadedNameComplaint(std::string_view botNameCredit);
 
+// A value box of the main window by its table and row.
+struct ValueBox {
+    enum class Table { Weapons, General } table;
+    std::size_t row;
+    bool operator==(const ValueBox&) const = default;
+};
+
+struct BotDefinition;
+// The box the "Enter all values!" checks find empty first, in their order: the weapon weights from
+// the first, then the general parameters; nullopt when every one holds text.
+std::optional<ValueBox> firstEmptyValue(const BotDefinition& d);
+
 struct BotDefinition {
     std::string botName = std::string(kBotNamePlaceholder);
     std::array<std::string, kGeneralCount> general;

@@ -18,18 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The eleven checks, in their order; the first failure is the message.
+// The checks of the Other options fields and the points, in their order; the first failure is the
+// message. The values' checks follow (firstEmptyValue).
 std::optional<Message> firstFailedCheck(const BotDefinition& d) {
     const OtherOptions& o = d.other;
     if (o.botPath.empty()) return critical("Enter bot path!");
     if (o.saberColourNumber.empty()) return critical("Enter bot color!");
     if (o.model.empty() || o.characterChoice.empty()) return critical("Enter bot model!");
     if (d.force.pointsLeft() < 0) return critical("Error! Select Force points!");
-    const auto anyEmpty = [](auto first, auto last) {
-        return std::any_of(first, last, [](const std::string& s) { return s.empty(); });
-    };
-    if (anyEmpty(d.weapons.begin(), d.weapons.end()) || anyEmpty(d.general.begin(), d.general.end()))
-        return Message{"Enter all values!", Icon::None};
     return std::nullopt;
 }
 
@@ -96,6 +92,11 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
 
     BotDefinition& d = source.definition();
     if (auto m = firstFailedCheck(d)) return refuse(*m);
+    if (const auto empty = firstEmptyValue(d)) {
+        refuse({"Enter all values!", Icon::None});
+        source.showEmptyValue(*empty);
+        return CreateResult::Refused;
+    }
     if (auto m = forceBudgetRefused(d.force.pointsLeft())) return refuse(*m);
     if (!isSafeName(d.botName))
         return refuse(

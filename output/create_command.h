@@ -22,6 +22,8 @@ public:
     virtual std::string botName() = 0;
     // The whole definition; the command may change its force levels (see writePersonalityFile).
     virtual BotDefinition& definition() = 0;
+    // After "Enter all values!": the box that check found empty, to be given the keyboard focus.
+    virtual void showEmptyValue(const ValueBox& /*box*/) {}
 };
 
 enum class CreateResult { Refused, Failed, Created };

@@ -17,9 +17,11 @@ using namespace colour;
 const QString kRule(49, QLatin1Char('_'));
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
+AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages, const QString& contactAddress)
     : QWidget(mainWindow)
-    , messages_(messages) {
+    , messages_(messages)
+    , contactAddress_(contactAddress) {
+    setAccessibleRole(this, QAccessible::Dialog);
     setUpSecondaryWindow(this, "Form3", QStringLiteral("About..."), 4680, 4650, black);
 
     const auto label = [this](const char* name, const QString& text, const QRect& r) {
@@ -34,8 +36,8 @@ AboutWindow::AboutWindow(QWidget* mainWindow, MessageSink& messages)
     l2->setFont(aboutTitleFont(font()));
     label("Label4", kRule, twips(120, 840, 4455, 255))->setAccessibleName(QStringLiteral("Rule"));
     label("Label3", QStringLiteral("Created by Norvik"), twips(240, 1200, 1455, 255));
-    auto* l5 = label("Label5", QStringLiteral("Mail: ") + qs(settings::kContactAddress),
-                     twips(240, 1440, 2295, 255));
+    // The address takes the room the window has, to the rules' right end, so a long one shows whole.
+    auto* l5 = label("Label5", QStringLiteral("Mail: ") + contactAddress_, twips(240, 1440, 4335, 255));
     label("Label8", QStringLiteral("Version: ") + qs(settings::kVersion), twips(240, 1680, 975, 255));
     label("Label12", QStringLiteral("ICQ: ") + qs(settings::kIcqNumber), twips(240, 1920, 1455, 255));
     label("Label7", kRule, twips(120, 2040, 4455, 255))->setAccessibleName(QStringLiteral("Rule"));
@@ -91,7 +93,7 @@ void AboutWindow::Label2_Click() {
 }
 
 void AboutWindow::Label5_Click() {
-    QGuiApplication::clipboard()->setText(qs(settings::kContactAddress));
+    QGuiApplication::clipboard()->setText(contactAddress_);
     messages_.show({"My e-mail in your clipboard :)", Icon::None});
 }
 

@@ -10,7 +10,7 @@ namespace vantrel::ui {
 
 class AboutWindow final : public QWidget {
 public:
-    AboutWindow(QWidget* mainWindow, MessageSink& messages);
+    AboutWindow(QWidget* mainWindow, MessageSink& messages, const QString& contactAddress);
 
     static QString helpText();
 
@@ -22,6 +22,7 @@ private:
     void showJoke(const char* first);
 
     MessageSink& messages_;
+    QString contactAddress_;
 };
 
 } // namespace vantrel::ui

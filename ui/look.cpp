@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSet>
@@ -133,6 +134,12 @@ void applyLook(QApplication& app) {
     app.setStyle(new VantrelStyle);
     app.setFont(baseFont());
     // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
+    // The program draws no icon of a desktop theme, yet every message box looks for its OK button's
+    // and its own icon in every folder of one (thousands of file look-ups) before it falls back to
+    // the style's own pictures. Searching only the program's resources, which hold no theme, shows
+    // the same box at once; an empty list would mean the system's folders again.
+    QIcon::setThemeSearchPaths({QStringLiteral(":/icons")});
+    QIcon::setFallbackSearchPaths({QStringLiteral(":/icons")});
 }
 
 } // namespace vantrel::ui

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantrel::ui {
@@ -49,6 +50,7 @@ QGroupBox* addGroup(QWidget* parent, std::string_view name, std::string_view cap
 
 MainWindow::MainWindow(const Services& services)
     : services_(services) {
+    setAccessibleRole(this, QAccessible::Window);
     setUpWindow(this, "Form1", QStringLiteral("Vantrel v") + qs(settings::kVersion), 7335, 8760);
     QPalette p = palette();
     p.setColor(QPalette::Window, black);
@@ -76,6 +78,9 @@ MainWindow::~MainWindow() = default;
 OtherOptionsWindow* MainWindow::otherOptions() const {
     return form2_;
 }
+bool MainWindow::otherOptionsLoaded() const {
+    return form2_ || unseenOptions_;
+}
 AboutWindow* MainWindow::about() const {
     return form3_;
 }
@@ -84,12 +89,20 @@ void MainWindow::buildBanner() {
     Image1 = placed(new QLabel(this), "Image1", twips(0, 0, 7170, 2310), QStringLiteral("Vantrel banner"));
     drawBanner();
     auto* credit = addLabel(this, "Label43", "", twips(2880, 1920, 4335, 255));
-    credit->setText(QStringLiteral("By Norvik [%1]").arg(qs(settings::kContactAddress)));
+    credit->setText(QStringLiteral("By Norvik [%1]").arg(qs(services_.contactAddress)));
     credit->setAccessibleName(credit->text());
     QPalette cp = credit->palette();
     cp.setColor(QPalette::WindowText, light3D);
     credit->setPalette(cp);
     credit->setFont(creditLineFont(credit->font()));
+    // A long address takes the room to the left of the line, up to the window's margin, rather than
+    // be cut; the designed place holds the default one.
+    const int needed = credit->fontMetrics().horizontalAdvance(credit->text()) + 2;
+    if (needed > credit->width()) {
+        QRect r = credit->geometry();
+        r.setLeft(std::max(px(120), r.right() + 1 - needed));
+        credit->setGeometry(r);
+    }
 }
 
 void MainWindow::drawBanner() {
@@ -127,9 +140,11 @@ void MainWindow::buildGeneralGroup() {
     int top = 360;
     for (std::size_t i = 0; i < kGeneralCount; ++i, top += 360) {
         const GeneralParameter& g = kGeneralParameters[i];
-        addLabel(frame, g.label, g.caption, twips(120, top + 30, i == 0 ? 975 : 855, 255), g.labelTooltip);
+        auto* label = addLabel(frame, g.label, g.caption, twips(120, top + 30, i == 0 ? 975 : 855, 255),
+                               g.labelTooltip);
         generalBoxes_[i] =
             addLineEdit(frame, g.box, g.defaultText, twips(1080, top, 495, 285), g.caption, g.boxTooltip);
+        label->setBuddy(generalBoxes_[i]);
     }
 }
 
@@ -139,6 +154,7 @@ void MainWindow::buildForceGroup() {
     onClick(points, [this] { Label13_Click(); });
     Text13 = addLineEdit(frame, "Text13", "100", twips(1560, 240, 375, 285), "Points left",
                          "Click me for refresh!");
+    points->setBuddy(Text13);
     Text13->setReadOnly(true);
     setBoxBackground(Text13, kPointsBox);
     onClick(Text13, [this] { Text13_Click(); });
@@ -164,7 +180,9 @@ void MainWindow::buildForceGroup() {
         auto* group = groups[index(power.group)];
         const int top = 240 * ++rowInGroup[index(power.group)];
         // Each row is its own container, so its options form one exclusive group of their own.
-        auto* row = placed(new QWidget(group), power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
+        auto* row = new QWidget(group);
+        setAccessibleRole(row, QAccessible::Grouping);
+        placed(row, power.rowFrame, twips(120, top, 2175, 255), qs(power.caption));
         QPalette rp = row->palette();
         rp.setColor(QPalette::WindowText, white);
         rp.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
@@ -173,8 +191,11 @@ void MainWindow::buildForceGroup() {
         const std::size_t firstColumn = 3 - power.optionCount;
         for (std::size_t i = 0; i < power.optionCount; ++i) {
             const LevelOption& o = power.options[i];
-            const QString accessible =
-                QStringLiteral("%1 level %2, %3 points").arg(qs(power.caption)).arg(o.level).arg(o.cost);
+            const QString accessible = QStringLiteral("%1 level %2, %3 point%4")
+                                           .arg(qs(power.caption))
+                                           .arg(o.level)
+                                           .arg(o.cost)
+                                           .arg(o.cost == 1 ? "" : "s");
             auto* option = placed(new QRadioButton(qs(o.caption), row), o.name,
                                   twips(kOptionLefts[firstColumn + i], 0, 375, 255), accessible);
             levelOptions_[index(power.power)][i] = option;
@@ -196,9 +217,10 @@ void MainWindow::buildWeaponGroup() {
     int top = 360;
     for (std::size_t i = 0; i < kWeaponCount; ++i, top += 360) {
         const WeaponWeight& w = kWeaponWeights[i];
-        addLabel(frame, w.label, w.caption, twips(240, top + 30, 855, 255), tip);
+        auto* label = addLabel(frame, w.label, w.caption, twips(240, top + 30, 855, 255), tip);
         weaponBoxes_[i] =
             addLineEdit(frame, w.box, w.defaultText, twips(1200, top, 495, 285), w.caption, tip);
+        label->setBuddy(weaponBoxes_[i]);
     }
 }
 
@@ -297,6 +319,7 @@ void MainWindow::drawForce() {
     }
     drawPoints();
     Label29->setText(qs(f.errorText()));
+    Label29->setAccessibleDescription(Label29->text());
     Frame5->setEnabled(f.lightGroupEnabled);
     Frame6->setEnabled(f.darkGroupEnabled);
     (f.botSide == sideNumber(BotSide::Light) ? side1 : side2)->setChecked(true);
@@ -307,7 +330,7 @@ void MainWindow::Command17_Click() {
         services_.messages.show(*refusal);
         return;
     }
-    OtherOptionsWindow* w = loadOtherOptions();
+    OtherOptionsWindow* w = buildOtherOptions();
     w->show();
     w->raise();
     w->activateWindow();
@@ -315,14 +338,14 @@ void MainWindow::Command17_Click() {
 
 void MainWindow::Command18_Click() {
     CreateContext context{services_.messages, services_.files, services_.outputRoot,
-                          std::string(settings::kContactAddress)};
+                          services_.contactAddress};
     context.buffers = &createBuffers_;
     CreateBot(*this, context);
     drawForce();
 }
 
 void MainWindow::Command19_Click() {
-    if (!form3_) form3_ = new AboutWindow(this, services_.messages);
+    if (!form3_) form3_ = new AboutWindow(this, services_.messages, qs(services_.contactAddress));
     form3_->show();
     form3_->raise();
     form3_->activateWindow();
@@ -333,9 +356,18 @@ void MainWindow::Command20_Click() {
     QApplication::quit();
 }
 
-OtherOptionsWindow* MainWindow::loadOtherOptions() {
-    if (!form2_) form2_ = new OtherOptionsWindow(this, Text1->text(), services_.messages);
+OtherOptionsWindow* MainWindow::buildOtherOptions() {
+    if (form2_) return form2_;
+    form2_ = new OtherOptionsWindow(this, unseenOptions_ ? *unseenOptions_ : loadOtherOptions(),
+                                    services_.messages);
+    unseenOptions_.reset();
     return form2_;
+}
+
+OtherOptions MainWindow::loadOtherOptions() {
+    OtherOptions o = OtherOptions::loadedFor(utf8(Text1->text()));
+    if (const auto complaint = loadedNameComplaint(o.botNameCredit)) services_.messages.show(*complaint);
+    return o;
 }
 
 std::string MainWindow::botName() {
@@ -348,8 +380,18 @@ BotDefinition& MainWindow::definition() {
         bot_.general[i] = utf8(generalBoxes_[i]->text());
     for (std::size_t i = 0; i < weaponBoxes_.size(); ++i)
         bot_.weapons[i] = utf8(weaponBoxes_[i]->text());
-    bot_.other = loadOtherOptions()->values();
+    if (form2_) {
+        bot_.other = form2_->values();
+    } else {
+        if (!unseenOptions_) unseenOptions_ = loadOtherOptions();
+        bot_.other = *unseenOptions_;
+    }
     return bot_;
+}
+
+void MainWindow::showEmptyValue(const ValueBox& box) {
+    (box.table == ValueBox::Table::Weapons ? weaponBoxes_.at(box.row) : generalBoxes_.at(box.row))
+        ->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vantrel::ui

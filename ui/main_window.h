@@ -7,12 +7,14 @@
 #include "create_command.h"
 #include "file_system.h"
 #include "message.h"
+#include "vantrel_settings.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -29,6 +31,8 @@ struct Services {
     MessageSink& messages;
     FileSystem& files;
     std::filesystem::path outputRoot;
+    // The author's address the credit line, About and the personality file show.
+    std::string contactAddress = std::string(settings::kContactAddress);
 };
 
 class MainWindow final : public QWidget, private BotSource {
@@ -37,6 +41,8 @@ public:
     ~MainWindow() override;
 
     OtherOptionsWindow* otherOptions() const;
+    // True once the Other options are loaded, seen or not.
+    bool otherOptionsLoaded() const;
     AboutWindow* about() const;
     const ForceAllocation& force() const { return bot_.force; }
 
@@ -71,11 +77,15 @@ private:
     void drawForce();
     void drawPoints();
     void applyEnableRule();
-    OtherOptionsWindow* loadOtherOptions();
+    // The Other options window, built now if need be from what an unseen load set up.
+    OtherOptionsWindow* buildOtherOptions();
+    // The Other options load routine for the bot name of this moment, complaint included.
+    OtherOptions loadOtherOptions();
 
     // What the Create command reads.
     std::string botName() override;
     BotDefinition& definition() override;
+    void showEmptyValue(const ValueBox& box) override;
 
     Services services_;
     BotDefinition bot_;
@@ -99,6 +109,9 @@ private:
     std::array<QPushButton*, kPowerCount> resetButtons_{};
 
     QPointer<OtherOptionsWindow> form2_;
+    // The Other options a Create loaded while their window was never built: no window is made only
+    // to be read. The window takes them over when the user first opens it.
+    std::optional<OtherOptions> unseenOptions_;
     QPointer<AboutWindow> form3_;
 };
 

@@ -14,6 +14,8 @@ void MessageBoxes::show(const Message& m) {
     // Owned by the window in front so that it is modal to it and centred over it.
     QMessageBox box(icon, qs(m.title), qs(m.text), QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
+    // A screen reader announces the box by its title and reads this.
+    box.setAccessibleDescription(qs(m.text));
     box.exec();
 }
 

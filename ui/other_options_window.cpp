@@ -26,9 +26,9 @@ void limitTyping(QLineEdit* box, int max) {
     follow();
 }
 
-// setText cuts at the maximum length; this box's own text must not be cut.
+// setText cuts at the maximum length; this box's own text is cut only where every box's is.
 void setWholeText(QLineEdit* box, const QString& text) {
-    box->setMaxLength(std::max(box->maxLength(), static_cast<int>(text.size())));
+    box->setMaxLength(std::clamp(static_cast<int>(text.size()), box->maxLength(), kLongestBoxText));
     box->setText(text);
 }
 
@@ -54,6 +54,7 @@ QComboBox* addPickList(QWidget* parent, std::string_view name, const QRect& r, s
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
+    c->lineEdit()->setMaxLength(kLongestBoxText);
     c->setToolTip(qs(tooltip));
     QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, c, nullptr);
     QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
@@ -61,16 +62,17 @@ QComboBox* addPickList(QWidget* parent, std::string_view name, const QRect& r, s
 }
 } // namespace
 
-OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const QString& botName, MessageSink& messages)
+OtherOptionsWindow::OtherOptionsWindow(QWidget* mainWindow, const OtherOptions& loaded, MessageSink& messages)
     : QWidget(mainWindow)
     , messages_(messages) {
     // The close box discards the window; the next load starts from the defaults.
+    setAccessibleRole(this, QAccessible::Dialog);
     setUpSecondaryWindow(this, "Form2", QStringLiteral("Other options..."), 10665, 7980, darkShadow3D);
     buildChat();
     buildAttachments();
     buildFields();
     setTabOrder();
-    Form_Load(botName);
+    Form_Load(loaded);
 }
 
 QFont OtherOptionsWindow::boldFont() const {
@@ -85,8 +87,10 @@ void OtherOptionsWindow::buildChat() {
         // Five groups in the left column, four in the right.
         const int left = i < 5 ? 120 : 5400;
         const int k = static_cast<int>(i < 5 ? i : i - 5);
-        addCaption(this, g.label, g.caption, twips(left, 120 + 1320 * k, 5175, 255))->setFont(boldFont());
+        auto* caption = addCaption(this, g.label, g.caption, twips(left, 120 + 1320 * k, 5175, 255));
+        caption->setFont(boldFont());
         auto* box = addTextArea(this, g.box, twips(left, 360 + 1320 * k, 5175, 975), g.caption);
+        caption->setBuddy(box);
         setBoxBackground(box, light3D);
         chatBoxes_[i] = box;
     }
@@ -101,6 +105,8 @@ void OtherOptionsWindow::buildAttachments() {
     Text12 =
         placed(new QPlainTextEdit(this), list.control, twips(2640, 6960, 2655, 975), qs(list.accessibleName));
     Text12->setReadOnly(true);
+    // A caret, so the keyboard can go through the entries and the focus shows.
+    Text12->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     Text12->setTabChangesFocus(true);
     setBoxBackground(Text12, light3D);
     Command3 = addButton(this, "Command3", "Add", twips(120, 7560, 1815, 375));
@@ -158,6 +164,16 @@ void OtherOptionsWindow::buildFields() {
     Text17 = box(OtherField::CreatorEmail, twips(6000, 7560, 1815, 285));
     caption(OtherField::CreatorIcq, twips(7920, 7560, 735, 255));
     Text18 = box(OtherField::CreatorIcq, twips(8760, 7560, 1815, 285));
+
+    // Each caption labels its box for a screen reader.
+    using enum OtherField;
+    const std::pair<OtherField, QWidget*> labelled[] = {
+        {BotPath, Text14},      {Model, Text20},         {SaberColour, Combo2},
+        {Comment, Text13},      {BotNameCredit, Text19}, {CreatorName, Text16},
+        {CreatorEmail, Text17}, {CreatorIcq, Text18},    {Attachments, Text12}};
+    for (const auto& [field, control] : labelled)
+        findChild<QLabel*>(qs(otherOptionsField(field).label))->setBuddy(control);
+    findChild<QLabel*>(QStringLiteral("Label14"))->setBuddy(Combo1);
 }
 
 void OtherOptionsWindow::setTabOrder() {
@@ -168,8 +184,8 @@ void OtherOptionsWindow::setTabOrder() {
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void OtherOptionsWindow::Form_Load(const QString& botName) {
-    const OtherOptions o = OtherOptions::loadedFor(utf8(botName));
+// The fields as the load routine set them up; its complaint about the name is the loader's to show.
+void OtherOptionsWindow::Form_Load(const OtherOptions& o) {
     attachments_ = {};
     Text12->clear();
     Text11->setText(qs(kAttachmentNamePlaceholder));
@@ -185,7 +201,6 @@ void OtherOptionsWindow::Form_Load(const QString& botName) {
     Combo2->setCurrentIndex(0);
     Text15->setText(qs(o.saberColourNumber));
     paintSaberList(kSaberColours[0].background);
-    if (const auto complaint = loadedNameComplaint(utf8(Text19->text()))) messages_.show(*complaint);
 }
 
 void OtherOptionsWindow::Combo1_Click(int entry) {

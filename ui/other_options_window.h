@@ -1,7 +1,7 @@
 #pragma once
 // Form2, the Other options window: character and model, saber colour, bot path, credits,
-// the nine chat groups and the emotional attachments. Loading it sets the defaults from the
-// main window's bot name of that moment; Exit hides it, the close box discards it.
+// the nine chat groups and the emotional attachments. It opens with what the load routine set up
+// from the main window's bot name (OtherOptions::loadedFor); Exit hides it, the close box discards it.
 
 #include "bot_definition.h"
 #include "message.h"
@@ -19,13 +19,13 @@ namespace vantrel::ui {
 
 class OtherOptionsWindow final : public QWidget {
 public:
-    OtherOptionsWindow(QWidget* mainWindow, const QString& botName, MessageSink& messages);
+    OtherOptionsWindow(QWidget* mainWindow, const OtherOptions& loaded, MessageSink& messages);
 
     // The fields the Create command reads, CR LF in the multi-line ones.
     OtherOptions values() const;
 
 private:
-    void Form_Load(const QString& botName);
+    void Form_Load(const OtherOptions& loaded);
     void Combo1_Click(int entry);
     void Combo2_Click(int entry);
     void Command2_Click();

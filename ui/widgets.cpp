@@ -3,10 +3,13 @@
 #include "crlf_text.h"
 #include "pictures.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,7 +18,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <limits>
 
 namespace vantrel::ui {
 
@@ -37,14 +39,47 @@ protected:
             // Arm on press only: a double click's second release must not count twice.
             if (m->button() == Qt::LeftButton && widget_->rect().contains(m->position().toPoint()))
                 handler_();
+        } else if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e))) {
+            handler_();
+            return true;
         }
         return false;
     }
 
 private:
+    static bool isEnter(const QKeyEvent* k) {
+        return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier;
+    }
+
     QWidget* widget_;
     std::function<void()> handler_;
     bool armed_ = false;
+};
+
+constexpr const char* kRoleProperty = "vantrelAccessibleRole";
+
+QAccessibleInterface* roleFactory(const QString&, QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    const QVariant role = w ? w->property(kRoleProperty) : QVariant();
+    if (!role.isValid()) return nullptr;
+    return new QAccessibleWidget(w, static_cast<QAccessible::Role>(role.toInt()));
+}
+
+// A paste or a drop adds no more than the box has room for.
+class TextArea final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        const QTextCursor c = textCursor();
+        const qsizetype kept = document()->characterCount() - 1 - (c.selectionEnd() - c.selectionStart());
+        QString text = source->text();
+        text.truncate(std::max<qsizetype>(0, kLongestBoxText - kept));
+        QMimeData cut;
+        cut.setText(text);
+        QPlainTextEdit::insertFromMimeData(&cut);
+    }
 };
 } // namespace
 
@@ -59,7 +94,7 @@ QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view 
                        std::string_view accessible, std::string_view tooltip) {
     auto* e = placed(new QLineEdit(qs(text), parent), name, r, qs(accessible));
     e->setToolTip(qs(tooltip));
-    e->setMaxLength(std::numeric_limits<int>::max());
+    e->setMaxLength(kLongestBoxText);
     return e;
 }
 
@@ -73,7 +108,7 @@ QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view 
 
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible) {
-    auto* t = placed(new QPlainTextEdit(parent), name, r, qs(accessible));
+    auto* t = placed(new TextArea(parent), name, r, qs(accessible));
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -83,8 +118,24 @@ QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect&
 
 void onClick(QWidget* w, std::function<void()> handler) {
     QWidget* target = w;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) target = area->viewport();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        // Clicks reach a multi-line box's viewport, keys the box itself.
+        target = area->viewport();
+        w->installEventFilter(new ClickFilter(w, handler));
+    }
     target->installEventFilter(new ClickFilter(target, std::move(handler)));
+}
+
+void setAccessibleRole(QWidget* w, QAccessible::Role role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(roleFactory);
+        return true;
+    }();
+    (void)installed;
+    w->setProperty(kRoleProperty, static_cast<int>(role));
+    // One made already (a disabled frame's new child is looked at at once) is made again with it.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w); made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setColours(QWidget* w, const QColor& background, const QColor& text) {

@@ -2,6 +2,7 @@
 // Small helpers the three windows share: twips geometry, click events on any widget, colours,
 // fixed centred windows, and text conversion at the window boundary.
 
+#include <QAccessible>
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -27,6 +28,12 @@ inline const QColor darkShadow3D(64, 64, 64);
 inline const QColor disabledText(128, 128, 128);
 } // namespace colour
 
+// The most text any box holds, in UTF-16 units; a paste is cut to it. Far beyond what the game or
+// a file name takes, so Create still refuses an over-long value for what it is, yet short enough to
+// lay out and paint at once: a line of a million characters keeps a core busy while it is shown,
+// and 64 MiB pasted into a box took gigabytes. Qt's own default for one-line boxes.
+inline constexpr int kLongestBoxText = 32767;
+
 // The layout is drawn in twips, 15 to the logical pixel; round half up.
 constexpr int px(int twips) {
     return (twips + 7) / 15;
@@ -50,12 +57,18 @@ QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view 
 // The accessible name defaults to the caption.
 QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
                        std::string_view tooltip = {}, std::string_view accessible = {});
-// Multi-line box with both scroll bars that moves focus on Tab, like the boxes the layout was drawn with.
+// Multi-line box with both scroll bars that moves focus on Tab, like the boxes the layout was drawn
+// with; a paste is cut to kLongestBoxText.
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible);
 
-// A left press and release inside the widget; keyboard focus and typing never count.
+// A left press and release inside the widget, or Enter while it has the keyboard focus (a box that
+// answers a click must answer a keyboard too); focus and typing never count.
 void onClick(QWidget* w, std::function<void()> handler);
+
+// The role a screen reader announces for a widget whose class says too little (a plain QWidget
+// holding a row of options, a window).
+void setAccessibleRole(QWidget* w, QAccessible::Role role);
 
 void setColours(QWidget* w, const QColor& background, const QColor& text);
 void setBoxBackground(QWidget* w, const QColor& background);

@@ -127,6 +127,51 @@ TEST_F(CreateChecks, EveryGeneralValueAndWeightMustBeFilled) {
     }
 }
 
+// "Enter all values!" points to the box it found empty first; no other refusal points anywhere.
+TEST_F(CreateChecks, TheFirstEmptyValueIsPointedTo) {
+    using Table = ValueBox::Table;
+    const struct {
+        const char* what;
+        Mutation change;
+        std::vector<ValueBox> shown;
+    } rows[] = {
+        {"one weight", [](auto& d) { d.weapons[12] = ""; }, {{Table::Weapons, 12}}},
+        {"the upper of two weights",
+         [](auto& d) {
+             d.weapons[5] = "";
+             d.weapons[1] = "";
+         },
+         {{Table::Weapons, 1}}},
+        {"weights before parameters",
+         [](auto& d) {
+             d.general[0] = "";
+             d.weapons[9] = "";
+         },
+         {{Table::Weapons, 9}}},
+        {"the upper of two parameters",
+         [](auto& d) {
+             d.general[10] = "";
+             d.general[6] = "";
+         },
+         {{Table::General, 6}}},
+        {"points come first",
+         [](auto& d) {
+             overspendByTwo(d);
+             d.weapons[0] = "";
+         },
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto d = kyleDefaults();
+        row.change(d);
+        TestBotSource source(d);
+        EXPECT_EQ(CreateBot(source, {messages, files, root.path(), std::string(kContact)}),
+                  CreateResult::Refused);
+        EXPECT_EQ(source.emptyShown, row.shown);
+    }
+}
+
 TEST_F(CreateChecks, NamesThatCannotBeOneFolderAreRefused) {
     for (const char* name : {"a/b", "/Kyle", "a\\b", "Ky\tle", "Kyle\r\n", "\x1F", ".", ".."}) {
         SCOPED_TRACE(name);

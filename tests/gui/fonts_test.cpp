@@ -59,8 +59,38 @@ private slots:
     // One-line captions of labels, buttons and frames are not cut: the text's ink and line height fit
     // inside the control, beside the indicator of an option.
     void captionsFit() {
+        QStringList cut = cutCaptions(windows_);
+        if (face(s_.window().font()) == "Liberation Sans") {
+            // Known with the program's own face only: Liberation Sans at 11 px inks "Thermal Gr." one
+            // pixel past its 57-pixel label (the dot's last column); MS Sans Serif fits.
+            const bool known = cut.removeIf([](const QString& c) { return c.startsWith("Label40 "); }) == 1;
+            QEXPECT_FAIL("", "\"Thermal Gr.\" one pixel wider than Label40 in Liberation Sans", Continue);
+            QVERIFY(!known);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    }
+
+    // The longest contact address CMake accepts, of the widest letters, shows whole in the credit
+    // line and in About's "Mail:" line.
+    void longestContactAddressFits() {
+        const std::string address = std::string(settings::kContactAddressLimit - 1, 'W') + "@";
+        Session s(nullptr, std::make_unique<RealFileSystem>(), address);
+        const QList<QWidget*> windows = s.showAllWindows();
+        QCOMPARE(windows.size(), 3);
+        QCOMPARE(control<QLabel>(&s.window(), "Label43")->text(),
+                 "By Norvik [" + QString::fromStdString(address) + "]");
+        QCOMPARE(control<QLabel>(s.form3(), "Label5")->text(), "Mail: " + QString::fromStdString(address));
+        QStringList cut = cutCaptions(windows);
+        cut.removeIf(
+            [](const QString& c) { return !c.startsWith("Label43 ") && !c.startsWith("Label5 \"Mail"); });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    }
+
+private:
+    // The one-line captions in the windows whose ink or line height does not fit their control.
+    static QStringList cutCaptions(const QList<QWidget*>& windows) {
         QStringList cut;
-        for (QWidget* window : windows_)
+        for (QWidget* window : windows)
             for (QWidget* w : window->findChildren<QWidget*>()) {
                 if (w->window() != window || !w->isVisible()) continue;
                 QString text;
@@ -90,17 +120,9 @@ private slots:
                                .arg(room)
                                .arg(w->height());
             }
-        if (face(s_.window().font()) == "Liberation Sans") {
-            // Known with the program's own face only: Liberation Sans at 11 px inks "Thermal Gr." one
-            // pixel past its 57-pixel label (the dot's last column); MS Sans Serif fits.
-            const bool known = cut.removeIf([](const QString& c) { return c.startsWith("Label40 "); }) == 1;
-            QEXPECT_FAIL("", "\"Thermal Gr.\" one pixel wider than Label40 in Liberation Sans", Continue);
-            QVERIFY(!known);
-        }
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+        return cut;
     }
 
-private:
     // The family drawn, without the foundry Qt adds when two foundries have it ("URW Bookman [urw]").
     static QString face(const QFont& f) { return QFontInfo(f).family().section(QStringLiteral(" ["), 0, 0); }
 

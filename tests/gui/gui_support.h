@@ -183,9 +183,10 @@ inline QStringList takeMessages(test::RecordingMessages& sink) {
 class Session {
 public:
     explicit Session(MessageSink* sink = nullptr,
-                     std::unique_ptr<FileSystem> files = std::make_unique<RealFileSystem>())
+                     std::unique_ptr<FileSystem> files = std::make_unique<RealFileSystem>(),
+                     std::string contactAddress = std::string(settings::kContactAddress))
         : files_(std::move(files))
-        , window_(ui::Services{sink ? *sink : messages, *files_, root_.path()}) {}
+        , window_(ui::Services{sink ? *sink : messages, *files_, root_.path(), std::move(contactAddress)}) {}
 
     ui::MainWindow& window() { return window_; }
     const std::filesystem::path& root() const { return root_.path(); }

@@ -2,13 +2,57 @@
 // a hang and, like a chat line the game misreads, end in the critical message with no file written.
 
 #include "gui_support.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
 
+#include <fstream>
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#include <sys/resource.h>
+#include <unistd.h>
+#define VANTREL_LIMIT_MEMORY 1
+#endif
+
 using namespace vantrel;
 using namespace vantrel::guitest;
+
+namespace {
+
+// While it lives, the process may take `budget` more bytes of address space than it holds now: a
+// step that wants more fails (here, a paste that took gigabytes ended the program). Linux only, and
+// not under AddressSanitizer, which maps its own memory as it goes.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(std::size_t budget) {
+#ifdef VANTREL_LIMIT_MEMORY
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        getrlimit(RLIMIT_AS, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + budget;
+        setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)budget;
+#endif
+    }
+    ~MemoryBudget() {
+#ifdef VANTREL_LIMIT_MEMORY
+        setrlimit(RLIMIT_AS, &before_);
+#endif
+    }
+    MemoryBudget(const MemoryBudget&) = delete;
+    MemoryBudget& operator=(const MemoryBudget&) = delete;
+
+private:
+#ifdef VANTREL_LIMIT_MEMORY
+    rlimit before_{};
+#endif
+};
+
+} // namespace
 
 class LargeValuesTest : public QObject {
     Q_OBJECT
@@ -39,6 +83,56 @@ private slots:
         QVERIFY2(s.messages.shown.back().text.starts_with("The personality file would take "),
                  s.messages.shown.back().text.c_str());
         QCOMPARE(s.written(), QStringList());
+    }
+
+    // 64 MiB pasted into the bot name box, then "Create bot!": the box keeps what it has room for and
+    // Create refuses the name. Then the same paste into every other box that takes one, each keeping
+    // what it has room for. All within a few hundred MB (the pasted text itself is 128 MB of them).
+    void hugePasteIntoEveryBox() {
+        Session s;
+        QVERIFY(s.showActive());
+        click(&s.window(), "Text1");
+        const MemoryBudget budget(std::size_t(512) << 20);
+        QApplication::clipboard()->setText(QString(64 << 20, QLatin1Char('y')));
+        auto* name = control<QLineEdit>(&s.window(), "Text1");
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(name->text(), QString(ui::kLongestBoxText, QLatin1Char('y')));
+        const auto createIsRefused = [&s] {
+            click(&s.window(), "Command18");
+            QCOMPARE(takeMessages(s.messages).size(), 1);
+            QCOMPARE(s.written(), QStringList());
+        };
+        createIsRefused();
+
+        retype(name, QStringLiteral("Kyle"));
+        ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+        QVERIFY(form2);
+        int boxes = 0;
+        for (QWidget* window : {static_cast<QWidget*>(&s.window()), static_cast<QWidget*>(form2)}) {
+            QVERIFY(activate(window));
+            for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                if (box->window() != window || box->isReadOnly() || !box->isVisibleTo(window)) continue;
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                QVERIFY2(box->text().size() <= ui::kLongestBoxText, qPrintable(designerNameOf(box)));
+                QVERIFY2(!box->text().isEmpty(), qPrintable(designerNameOf(box)));
+                ++boxes;
+            }
+            for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+                if (box->window() != window || box->isReadOnly()) continue;
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(box->toPlainText(), QString(ui::kLongestBoxText, QLatin1Char('y')));
+                ++boxes;
+            }
+        }
+        QApplication::clipboard()->clear();
+        // Every box of both windows that takes typing: 1 + 11 + 13 in the main window, 9 chat boxes,
+        // the attachment name and level, 7 fields and the two lists' text in Other options.
+        QCOMPARE(boxes, 45);
+        createIsRefused();
     }
 
     // A closing brace typed into a chat line would end its group early in the game.

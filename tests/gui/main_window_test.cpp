@@ -355,7 +355,7 @@ private slots:
         takeMessages(s.messages);
         click(&s.window(), "Command18");
         QCOMPARE(takeMessages(s.messages), messages);
-        QCOMPARE(bool(s.form2()), loadsOtherOptions);
+        QCOMPARE(s.window().otherOptionsLoaded(), loadsOtherOptions);
         QCOMPARE(s.written(), written);
     }
 
@@ -382,6 +382,46 @@ private slots:
                      describe(Icon::Information, "Vantrel", QString::fromStdString(finalMessage("Kyle")))});
         QVERIFY(s.bytes("Kyle/botfiles/Kyle.jkb").find("\tturnspeed\t0.5\r\n\tturnspeed_combat\t") !=
                 std::string::npos);
+    }
+
+    // After "Enter all values!" the keyboard is in the box the checks found empty first: the weights
+    // from the top, then the general parameters.
+    void enterAllValuesFocusesTheFirstEmptyBox_data() {
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("last weight") << QStringList{"Text26"} << "Text26";
+        QTest::newRow("weights before parameters") << QStringList{"Text2", "Text26"} << "Text26";
+        QTest::newRow("upper weight first") << QStringList{"Text19", "Text15"} << "Text15";
+        QTest::newRow("upper parameter first") << QStringList{"Text12", "Text7"} << "Text7";
+    }
+    void enterAllValuesFocusesTheFirstEmptyBox() {
+        QFETCH(QStringList, emptied);
+        QFETCH(QString, focused);
+        Session s;
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        for (const QString& box : emptied)
+            retype(control(&s.window(), box), "");
+        click(&s.window(), "Command18");
+        QCOMPARE(takeMessages(s.messages), QStringList{describe(Icon::None, "Vantrel", "Enter all values!")});
+        QCOMPARE(designerNameOf(QApplication::focusWidget()), focused);
+    }
+
+    // Enter in the bot name box does what a click does, for the keyboard alone: it clears only the
+    // placeholder and enables the two buttons.
+    void enterInTheNameBoxIsAClick() {
+        Session s;
+        QVERIFY(s.showActive());
+        auto* name = control<QLineEdit>(&s.window(), "Text1");
+        QCOMPARE(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(name->text(), QString());
+        QVERIFY(control(&s.window(), "Command17")->isEnabled());
+        QVERIFY(control(&s.window(), "Command18")->isEnabled());
+        type(name, "Kyle");
+        QTest::keyClick(name, Qt::Key_Enter);
+        QCOMPARE(name->text(), QStringLiteral("Kyle"));
+        QCOMPARE(takeMessages(s.messages), QStringList());
     }
 
     // A step of the file system that fails is told to the user, not passed over.

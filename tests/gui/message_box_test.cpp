@@ -5,7 +5,9 @@
 #include "message_box.h"
 #include "vantrel_settings.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,6 +46,12 @@ private:
         QString shown = describe(icon, box->windowTitle(), box->text());
         if (box->buttons().size() != 1 || !box->button(QMessageBox::Ok)) shown += " (not one OK button)";
         if (box->windowModality() == Qt::NonModal) shown += " (not modal)";
+        // A screen reader announces an alert by its title and reads its description.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        if (read->role() != QAccessible::AlertMessage ||
+            read->text(QAccessible::Name) != box->windowTitle() ||
+            read->text(QAccessible::Description) != box->text())
+            shown += " (not read with its text)";
         seen << shown;
         // The lines the box wraps its text into, as laid out on the screen.
         if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
@@ -112,6 +120,33 @@ private slots:
         QCOMPARE(answerer.seen, boxes);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(takeMessages(s.messages), QStringList()); // all went to the real boxes
+    }
+
+    // A box looks for no icon of a desktop theme on disk (each one searched thousands of folders):
+    // every place a theme icon is looked for is inside the program. The box keeps its icons.
+    void boxesSearchNoIconThemeOnDisk() {
+        const QStringList places = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
+        QVERIFY(!places.isEmpty());
+        for (const QString& place : places)
+            QVERIFY2(place.startsWith(QLatin1Char(':')), qPrintable(place));
+        QMessageBox box(QMessageBox::Critical, "Vantrel", "Enter bot name!", QMessageBox::Ok);
+        QVERIFY(!box.iconPixmap().isNull());
+        QVERIFY(box.button(QMessageBox::Ok));
+    }
+
+    // Once "Enter all values!" is answered, the keyboard is in the empty box, not on the button.
+    void enterAllValuesLeavesTheFocusInTheEmptyBox() {
+        ui::MessageBoxes real;
+        Session s(&real);
+        QVERIFY(s.showActive());
+        s.nameBot("Kyle");
+        retype(control(&s.window(), "Text8"), "");
+        BoxAnswerer answerer;
+        click(&s.window(), "Command18");
+        QCOMPARE(answerer.seen, QStringList{describe(Icon::None, "Vantrel", "Enter all values!")});
+        // The window has the keyboard again once the box is gone (a window manager hands it back).
+        QVERIFY(activate(&s.window()));
+        QCOMPARE(designerNameOf(QApplication::focusWidget()), QStringLiteral("Text8"));
     }
 
     // The longest refusals of the game's reading still fit three lines of the box.

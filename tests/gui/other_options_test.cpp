@@ -58,7 +58,8 @@ class OtherOptionsTest : public QObject {
 private slots:
     void initTestCase() { useProgramLook(); }
 
-    // Never shown: the Create command loads the window unseen and writes its defaults.
+    // Never shown: the Create command loads the Other options unseen and writes their defaults,
+    // without building their window. Opened later, the window shows what that load set up.
     void createLoadsItUnseen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // base name of the two expected files
@@ -75,9 +76,8 @@ private slots:
         s.nameBot(name);
         QVERIFY(!s.form2());
         click(&s.window(), "Command18");
-        QVERIFY(s.form2());
-        QVERIFY(!s.form2()->isVisible());
-        verifyLoaded(s.form2(), name);
+        QVERIFY(!s.form2());
+        QVERIFY(s.window().otherOptionsLoaded());
         const std::string n = name.toStdString();
         const QString jkb = firstDifference(s.bytes((n + "/botfiles/" + n + ".jkb").c_str()),
                                             expectedFile((expected + ".jkb").toStdString()));
@@ -87,6 +87,13 @@ private slots:
         QVERIFY2(bot.isEmpty(), qPrintable(bot));
         QCOMPARE(takeMessages(s.messages), QStringList{describe(Icon::Information, "Vantrel",
                                                                 QString::fromStdString(finalMessage(n)))});
+
+        // Loaded at the Create: a name changed since then is not taken over, and no load runs again.
+        retype(control(&s.window(), "Text1"), "Zeth");
+        ui::OtherOptionsWindow* form2 = s.openOtherOptions();
+        QVERIFY(form2 && form2->isVisible());
+        verifyLoaded(form2, name);
+        QCOMPARE(takeMessages(s.messages), QStringList());
     }
 
     // Exit only hides the window: shown again, it is the same window with every value kept,
@@ -152,7 +159,7 @@ private slots:
         QVERIFY(!s.form2());
         retype(control(&s.window(), "Text1"), "Lando");
         click(&s.window(), "Command18");
-        QVERIFY(s.form2() && !s.form2()->isVisible());
+        QVERIFY(!s.form2() && s.window().otherOptionsLoaded());
         const std::string roster = s.bytes("Lando/scripts/Lando.bot");
         QVERIFY(roster.find("\r\npersonality\t/botfiles/Lando.jkb\r\n") != std::string::npos);
         QVERIFY(roster.find("\r\ncolor1\t0\r\n") != std::string::npos);
@@ -193,9 +200,13 @@ private slots:
         QCOMPARE(
             takeMessages(s.messages),
             QStringList({describe(Icon::Critical, "Vantrel", "Enter bot name!"), oneBlankNameOutcome()}));
-        QVERIFY(s.form2() && !s.form2()->isVisible());
+        QVERIFY(!s.form2() && s.window().otherOptionsLoaded());
         // Refused before anything is written.
         QCOMPARE(s.written(), QStringList());
+        // The load ran once, at the Create: opening the window complains no more.
+        QVERIFY(s.openOtherOptions());
+        QCOMPARE(takeMessages(s.messages), QStringList());
+        verifyLoaded(s.form2(), " ");
     }
 
     // Only a pick from the list counts; typing an entry's text and pressing Enter or leaving the
