@@ -52,7 +52,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_FUZZ=OFF -DVANTREL_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$qt_prefix" "${host_qt[@]}" \
   -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" "$@" >/dev/null
-cmake --build "$build" --target vantrel
+# The program and the launcher that starts it (packaging/linux/launcher.c).
+cmake --build "$build" --target vantrel vantrel_launcher
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 homepage=$(sed -n 's/^VANTREL_HOMEPAGE_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
 name=vantrel-$version
