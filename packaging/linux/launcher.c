@@ -20,7 +20,7 @@
 
 #define TITLE "Vantrel cannot start"
 #define PROGRAM "vantrel.bin"
-/* The loader's own exit status when it cannot load the program. */
+/* The loader's exit status when it cannot find a library, and the launcher's when it cannot start. */
 #define LOADER_FAILED 127
 
 static pid_t child;
@@ -86,8 +86,7 @@ struct text {
     char* s;
     size_t n, cap;
 };
-static void add(struct text* t, const char* s) {
-    size_t len = strlen(s);
+static void add_n(struct text* t, const char* s, size_t len) {
     if (t->n + len + 1 > t->cap) {
         t->cap = (t->n + len + 1) * 2;
         t->s = realloc(t->s, t->cap);
@@ -95,8 +94,42 @@ static void add(struct text* t, const char* s) {
             _exit(LOADER_FAILED);
         }
     }
-    memcpy(t->s + t->n, s, len + 1);
+    memcpy(t->s + t->n, s, len);
     t->n += len;
+    t->s[t->n] = '\0';
+}
+static void add(struct text* t, const char* s) {
+    add_n(t, s, strlen(s));
+}
+
+/* Appends the prose `s` broken into lines of at most 76 characters, as a notice window shows each
+ * line whole (the install lines are not broken: they are to be copied). */
+static void add_wrapped(struct text* t, const char* s) {
+    size_t column = 0;
+    for (const char* p = t->s; p != NULL && p < t->s + t->n; ++p) {
+        column = *p == '\n' ? 0 : column + 1;
+    }
+    while (*s != '\0') {
+        size_t word = strcspn(s, " \n");
+        if (column > 0 && column + 1 + word > 76) {
+            add(t, "\n");
+            column = 0;
+        } else if (column > 0) {
+            add(t, " ");
+            ++column;
+        }
+        add_n(t, s, word);
+        column += word;
+        s += word;
+        if (*s == '\n') {
+            add(t, "\n");
+            column = 0;
+        }
+        s += strspn(s, " ");
+        if (*s == '\n') {
+            ++s;
+        }
+    }
 }
 
 /* Appends `word` to the blank-separated `line` unless it is there already. */
@@ -161,9 +194,7 @@ static void add_list(struct text* t, const char* words) {
         if (i > 0) {
             add(t, i == count ? " and " : ", ");
         }
-        char buf[256];
-        snprintf(buf, sizeof buf, "%.*s", (int)n, p);
-        add(t, buf);
+        add_n(t, p, n);
         p = end != NULL ? end + 1 : p + n;
     }
 }
@@ -184,14 +215,17 @@ static void install_lines(struct text* t, const char* missing) {
             }
         }
         if (!known) {
-            char buf[256];
-            snprintf(buf, sizeof buf, "%.*s", (int)n, p);
-            add_once(&unknown, buf);
+            struct text word = {0};
+            add_n(&word, p, n);
+            add_once(&unknown, word.s);
+            free(word.s);
         }
         p = end != NULL ? end + 1 : p + n;
     }
     if (distro[0].n > 0) {
-        add(t, "\n\nInstall them, then start Vantrel again:\n\n  Debian, Ubuntu:  sudo apt install ");
+        add(t, strchr(missing, ' ') != NULL ? "\n\nInstall them, then start Vantrel again:"
+                                            : "\n\nInstall it, then start Vantrel again:");
+        add(t, "\n\n  Debian, Ubuntu:  sudo apt install ");
         add(t, distro[0].s);
         add(t, "\n  Fedora:          sudo dnf install ");
         add(t, distro[1].s);
@@ -232,7 +266,8 @@ static void tell(const char* body) {
     char* kdialog[] = {"kdialog", "--title", TITLE, "--error", (char*)body, NULL};
     char* yad[] = {"yad", "--title=" TITLE, "--image=dialog-error", "--button=OK:0", "--text", marked, NULL};
     char* gxmessage[] = {"gxmessage", "-title", TITLE, "-center", "-buttons", "OK:0", (char*)body, NULL};
-    char* xmessage[] = {"xmessage", "-title", TITLE, "-center", "-buttons", "OK:0", (char*)body, NULL};
+    char* xmessage[] = {"xmessage", "-title",   TITLE, "-center",   "-buttons",
+                        "OK:0",     "-default", "OK",  (char*)body, NULL};
     char* notify[] = {"notify-send", "--urgency=critical", "--icon=dialog-error", TITLE, (char*)body, NULL};
     char** tools[] = {zenity, kdialog, yad, gxmessage, xmessage, notify};
     int devnull = open("/dev/null", O_WRONLY);
@@ -295,14 +330,18 @@ static void explain(char* program) {
     struct text body = {0};
     add(&body, "");
     if (glibc.n > 0) {
-        add(&body, "Vantrel needs the GNU C library (glibc) " VANTREL_GLIBC " or later; this system's is "
-                   "older (ldd --version shows it). Vantrel runs on Ubuntu 22.04, Debian 12, Fedora 36 "
-                   "and later releases.");
-    }
-    if (missing.n > 0) {
-        add(&body, body.n > 0 ? "\n\nThis system also lacks " : "Vantrel needs ");
-        add_list(&body, missing.s);
-        add(&body, glibc.n > 0 ? "." : ", which this system lacks.");
+        /* Installing the libraries would not help while the glibc is too old. */
+        add_wrapped(&body,
+                    "Vantrel needs the GNU C library (glibc) " VANTREL_GLIBC " or later; this system's is "
+                    "older (ldd --version shows it). Vantrel runs on Ubuntu 22.04, Debian 12, Fedora 36 "
+                    "and later releases.");
+    } else if (missing.n > 0) {
+        struct text prose = {0};
+        add(&prose, "Vantrel needs ");
+        add_list(&prose, missing.s);
+        add(&prose, ", which this system lacks.");
+        add_wrapped(&body, prose.s);
+        free(prose.s);
         install_lines(&body, missing.s);
     }
     if (body.n > 0) {
@@ -406,7 +445,11 @@ int main(int argc, char* argv[]) {
             add(&body, strerror(error));
             add(&body, ". Unpack the archive again into a folder of your own, such as your home folder.");
         }
-        tell(body.s);
+        struct text wrapped = {0};
+        add(&wrapped, "");
+        add_wrapped(&wrapped, body.s);
+        tell(wrapped.s);
+        free(wrapped.s);
         free(body.s);
         return LOADER_FAILED;
     }
@@ -416,7 +459,9 @@ int main(int argc, char* argv[]) {
         raise(WTERMSIG(status));
         return 128 + WTERMSIG(status);
     }
-    if (WEXITSTATUS(status) == LOADER_FAILED) {
+    /* The loader ends with 127 for a library missing, with 1 for a glibc too old; the trace tells
+     * those apart from the program's own failures, which get no notice. */
+    if (WEXITSTATUS(status) != 0) {
         explain(program);
     }
     return WEXITSTATUS(status);

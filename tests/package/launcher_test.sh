@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 newest=$(sed -n 's/^newest=//p' "$root/tests/package/elf_test.sh")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-dir="$work/mes jeux é"
+dir="$work/jeux & é"
 bin=$work/bin
 mkdir -p "$dir" "$bin"
 # The stand-ins use these; no notice tool of this machine is on their PATH.
@@ -81,9 +81,10 @@ expect_shown() { # tool, then lines the notice must hold
     fail "$case: the notice should be $tool's, shown: $(head -n 1 "$work/shown" 2>/dev/null || echo nothing)"
     return
   fi
+  # The prose is broken into lines: compared as one line.
   for line in "$@"; do
-    grep -qF -- "$line" "$work/shown" || fail "$case: $tool was not given: $line"
-    grep -qF -- "$line" "$work/stderr" || fail "$case: stderr lacks: $line"
+    tr '\n' ' ' <"$work/shown" | grep -qF -- "$line" || fail "$case: $tool was not given: $line"
+    tr '\n' ' ' <"$work/stderr" | grep -qF -- "$line" || fail "$case: stderr lacks: $line"
   done
   grep -qxF -- "Vantrel cannot start" "$work/shown" || grep -qF -- "--title=Vantrel cannot start" "$work/shown" ||
     fail "$case: the notice has no title"
@@ -134,23 +135,28 @@ grep -qF "sudo pacman -S --needed xcb-util-wm libxkbcommon-x11" "$work/stderr" |
 
 case="glibc too old"
 rm -f "$work/loader-line"
+echo 1 >"$work/exit" # the loader's status for a version not found
 shows zenity
 printf '%s\n' "$dir/vantrel.bin: /lib/x86_64-linux-gnu/libc.so.6: version \`GLIBC_2.34' not found (required by $dir/vantrel.bin)" \
   "$dir/vantrel.bin: /lib/x86_64-linux-gnu/libc.so.6: version \`GLIBC_2.35' not found (required by $dir/vantrel.bin)" \
   >"$work/trace"
 start
 expect_shown zenity "Vantrel needs the GNU C library (glibc) $newest or later" "Ubuntu 22.04, Debian 12, Fedora 36"
+[ "$code" -eq 1 ] || fail "$case: status $code, not the loader's 1"
 
 case="the loader finds nothing missing"
+echo 127 >"$work/exit"
 printf '\tlibX11.so.6 => /usr/lib/x86_64-linux-gnu/libX11.so.6 (0x7f)\n' >"$work/trace"
 start
 { [ "$code" -eq 127 ] && [ ! -f "$work/shown" ]; } || fail "$case: status $code, or a notice shown"
 
-case="markup in a path"
+case="the program file missing, its folder with markup"
 mv "$dir/vantrel.bin" "$work/program"
 start
-expect_shown zenity "The program file vantrel.bin is missing from the folder $work/mes jeux é."
-grep -qF "Unpack the whole archive again" "$work/shown" || fail "$case: no advice"
+expect_shown zenity "Unpack the whole archive again"
+# zenity reads markup: the & comes as &amp;, plain on stderr.
+tr '\n' ' ' <"$work/shown" | grep -qF "missing from the folder $work/jeux &amp; é." || fail "$case: the folder as markup"
+tr '\n' ' ' <"$work/stderr" | grep -qF "missing from the folder $work/jeux & é." || fail "$case: the folder on stderr"
 mv "$work/program" "$dir/vantrel.bin"
 
 case="a signal to the launcher"
