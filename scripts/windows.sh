@@ -105,6 +105,7 @@ bash scripts/checksums.sh
 echo "$zip: $(stat -c %s "$zip") bytes (vantrel.exe $(stat -c %s "$build/vantrel.exe") bytes); dist/$source: $(stat -c %s "dist/$source") bytes"
 [ "$stage" = test ] || exit 0
 bash tests/package/notices_test.sh "$zip"
+bash tests/package/notices_conditions_test.sh "$zip"
 
 # The tests under Wine, in a Wine prefix of their own in the build folder.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
