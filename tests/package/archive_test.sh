@@ -27,6 +27,8 @@ set -euo pipefail
 . "$(dirname "$0")/../support/x_test.sh"
 # Waits for the condition (x_wait_for, 30 s); the test fails, saying what it waited for, without it.
 wait_for() { x_wait_for "$@" || { echo "FAIL: timed out waiting for: $*"; return 1; }; }
+# Milliseconds since a time in seconds with microseconds ("1766150000.123456").
+elapsed() { echo $(((${EPOCHREALTIME/./} - ${1/./}) / 1000)); }
 
 # --notice ROOT PATH TEXT...: in the X server, ROOT's PATH started there must show the notice
 # "Vantrel cannot start" with each TEXT in it, and end with the loader's status once it is closed.
@@ -37,11 +39,12 @@ if [ "${1:-}" = "--notice" ]; then
   rm -f "$root/tmp/x/pid"
   bash "$(dirname "$0")/../../scripts/debian_root.sh" run "$root" env -i PATH=/usr/bin:/bin HOME=/root \
     LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/tmp/x/auth \
-    sh -c 'echo $$ >/tmp/x/pid; exec "$0"' "$program" 2>"$root/tmp/x/stderr" &
+    sh -c 'date +%s.%6N >/tmp/x/started; echo $$ >/tmp/x/pid; exec "$0"' "$program" 2>"$root/tmp/x/stderr" &
   job=$!
   wait_for test -s "$root/tmp/x/pid"
-  wait_for x_is_mapped "Vantrel cannot start"
+  x_poll=0.005 wait_for x_is_mapped "Vantrel cannot start"
   notice=$(x_window "Vantrel cannot start")
+  echo "notice on the screen $(elapsed "$(cat "$root/tmp/x/started")") ms after the start"
   # What the window shows: the text the launcher handed to the notice tool it found (xmessage).
   tool=$(ps -o pid= --ppid "$(cat "$root/tmp/x/pid")" | head -n 1 | tr -d ' ')
   shown=$(awk 'BEGIN {RS = "\0"} NR == 1 {tool = $0} {text = $0} END {print tool; print text}' "/proc/$tool/cmdline")
@@ -84,16 +87,21 @@ if [ "${1:-}" = "--inside" ]; then
       # The program is this process's grandchild in the root; its id comes back in a file.
       bash "$(dirname "$0")/../../scripts/debian_root.sh" run "$root" env -i PATH=/usr/bin:/bin HOME=/root \
         LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY=/tmp/x/auth XDG_RUNTIME_DIR=/tmp/x/runtime \
-        QT_QPA_PLATFORM=xcb sh -c 'echo $$ >/tmp/x/pid; exec "$0"' "$program" 2>>"$root/tmp/x/stderr" &
+        QT_QPA_PLATFORM=xcb sh -c 'date +%s.%6N >/tmp/x/started; echo $$ >/tmp/x/pid; exec "$0"' "$program" \
+        2>>"$root/tmp/x/stderr" &
       wait_for test -s "$root/tmp/x/pid"
       pid=$(cat "$root/tmp/x/pid")
     else
       "$dir/vantrel" &
       pid=$!
     fi
-    wait_for x_is_mapped "$caption"
+    # From the program's start (in a root: its shell's clock just before it runs it) to its window on
+    # the screen, looked for every 5 ms.
+    local started=$EPOCHREALTIME
+    [ -z "$root" ] || started=$(cat "$root/tmp/x/started")
+    deadline=30 x_poll=0.005 wait_for x_is_mapped "$caption"
     main=$(x_window "$caption")
-    echo "main window $main"
+    echo "main window $main, on the screen $(elapsed "$started") ms after the start"
   }
   stop() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
@@ -277,11 +285,24 @@ for case in ${VANTREL_CLEAN_SYSTEMS-$default_systems}; do
     echo "PASS: in a clean $case with only the system libraries, the program made Kyle beside itself"
     # Then that system's own checks of the desktop entry and the metainfo (Debian 13: AppStream 1.0).
     share="/root/$games/$top/share"
-    debian_root run "$system" sh -ec "
-      DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends appstream desktop-file-utils >/dev/null
-      desktop-file-validate '$share/applications/$id.desktop'
-      appstreamcli validate --no-net --pedantic '$share/metainfo/$id.metainfo.xml'
-      echo \"PASS: desktop entry and metainfo valid for $case's \$(appstreamcli --version)\""
+    # A release without a real address names no homepage (cmake/homepage.cmake), which AppStream 1.0
+    # warns about; nothing else may be found.
+    homepage=yes
+    grep -q '<url type="homepage">' "$system$share/metainfo/$id.metainfo.xml" || homepage=no
+    cat >"$system/tmp/validate.sh" <<'CHECK'
+set -e
+DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends appstream desktop-file-utils >/dev/null
+desktop-file-validate "$1/applications/$2.desktop"
+status=0
+out=$(appstreamcli validate --no-net --pedantic "$1/metainfo/$2.metainfo.xml" 2>&1) || status=$?
+echo "$out"
+if [ "$status" -ne 0 ]; then
+  [ "$3" = no ] && ! echo "$out" | grep -E '^[EW]:' | grep -qv 'url-homepage-missing' || exit 1
+  echo "(the one warning: no homepage, as this release names none)"
+fi
+echo "PASS: desktop entry and metainfo valid for $4's $(appstreamcli --version)"
+CHECK
+    debian_root run "$system" sh /tmp/validate.sh "$share" "$id" "$homepage" "$case"
     ;;
   esac
   if [ "$case" = bookworm ]; then
