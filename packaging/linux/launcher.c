@@ -31,53 +31,79 @@ static void forward(int sig) {
     }
 }
 
-/* Runs the tool argv (found on PATH) with its output to `out`; returns its wait status and how
- * long it ran, or -1 when it could not be started (told through a close-on-exec pipe). */
-static int run_tool(char* const argv[], int out, double* seconds) {
-    int report[2];
-    if (pipe(report) != 0) {
+/* Starts `file` with `argv` (the file searched on PATH when `search`), its output to `out` when
+ * out >= 0; returns its id, with *report the pipe that tells its end an exec that failed, or -1. */
+static pid_t start(const char* file, char* const argv[], int search, int out, int* report) {
+    int pipes[2];
+    if (pipe(pipes) != 0) {
         return -1;
     }
-    fcntl(report[1], F_SETFD, FD_CLOEXEC);
-    struct timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    fcntl(pipes[1], F_SETFD, FD_CLOEXEC);
     pid_t pid = fork();
-    if (pid < 0) {
-        close(report[0]);
-        close(report[1]);
-        return -1;
-    }
     if (pid == 0) {
-        close(report[0]);
+        close(pipes[0]);
         if (out >= 0) {
             dup2(out, 1);
             dup2(out, 2);
         }
-        execvp(argv[0], argv);
+        if (search) {
+            execvp(file, argv);
+        } else {
+            execv(file, argv);
+        }
         int error = errno;
-        ssize_t ignored = write(report[1], &error, sizeof error);
+        ssize_t ignored = write(pipes[1], &error, sizeof error);
         (void)ignored;
         _exit(LOADER_FAILED);
     }
-    close(report[1]);
-    int error = 0;
+    close(pipes[1]);
+    if (pid < 0) {
+        close(pipes[0]);
+        return -1;
+    }
+    *report = pipes[0];
+    return pid;
+}
+
+/* Waits for what start() started: its wait status, and in *error the errno of an exec that failed
+ * (0 when it ran); -1 when it cannot be waited for. */
+static int finish(pid_t pid, int report, int* error) {
+    *error = 0;
     ssize_t got;
     do {
-        got = read(report[0], &error, sizeof error);
+        got = read(report, error, sizeof *error);
     } while (got < 0 && errno == EINTR);
-    close(report[0]);
+    close(report);
+    if (got != (ssize_t)sizeof *error) {
+        *error = 0;
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
             return -1;
         }
     }
-    if (got == (ssize_t)sizeof error) {
+    return status;
+}
+
+/* Runs the tool argv (found on PATH) with its output to `out`; returns its wait status and how
+ * long it ran, or -1 when it could not be started. */
+static int run_tool(char* const argv[], int out, double* seconds) {
+    struct timespec begin;
+    clock_gettime(CLOCK_MONOTONIC, &begin);
+    int report = -1;
+    pid_t pid = start(argv[0], argv, 1, out, &report);
+    if (pid < 0) {
+        return -1;
+    }
+    int error = 0;
+    int status = finish(pid, report, &error);
+    if (error != 0) {
         return -1;
     }
     struct timespec end;
     clock_gettime(CLOCK_MONOTONIC, &end);
-    *seconds = (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9;
+    *seconds = (double)(end.tv_sec - begin.tv_sec) + (double)(end.tv_nsec - begin.tv_nsec) / 1e9;
     return status;
 }
 
@@ -386,45 +412,20 @@ int main(int argc, char* argv[]) {
         sigaction(forwarded[i], &action, NULL);
     }
 
-    int report[2];
-    if (pipe(report) != 0) {
-        perror("vantrel");
-        return LOADER_FAILED;
-    }
-    fcntl(report[1], F_SETFD, FD_CLOEXEC);
-    child = fork();
+    int report = -1;
+    child = start(program, args, 0, -1, &report);
     if (child < 0) {
         perror("vantrel");
         return LOADER_FAILED;
     }
-    if (child == 0) {
-        close(report[0]);
-        for (size_t i = 0; i < sizeof forwarded / sizeof forwarded[0]; ++i) {
-            signal(forwarded[i], SIG_DFL);
-        }
-        extern char** environ;
-        execve(program, args, environ);
-        int error = errno;
-        ssize_t ignored = write(report[1], &error, sizeof error);
-        (void)ignored;
-        _exit(LOADER_FAILED);
-    }
-    close(report[1]);
     int error = 0;
-    ssize_t got;
-    do {
-        got = read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return LOADER_FAILED;
-        }
-    }
+    int status = finish(child, report, &error);
     child = 0;
+    if (status < 0) {
+        return LOADER_FAILED;
+    }
 
-    if (got == (ssize_t)sizeof error) {
+    if (error != 0) {
         struct stat st;
         struct text body = {0};
         add(&body, "");
