@@ -16,8 +16,7 @@
 #   xfce              Debian 12 holding of those libraries only what its Xfce desktop task brings
 #                     (task-xfce-desktop with its recommends, as tasksel installs it): Kyle when the
 #                     task has them all, else the notice naming exactly the ones it lacks
-#   bullseye          Debian 11 (glibc 2.31) with all of them and xmessage: the notice that the glibc
-#                     is too old
+#   bullseye          Debian 11 (glibc 2.31) with xmessage: the notice that the glibc is too old
 # Every step waits for what it needs (a window, a file), never for a fixed time.
 # Usage: tests/package/archive_test.sh [vantrel-<version>-linux-x86_64.tar.gz]
 #   VANTREL_CLEAN_SYSTEMS="bookworm trixie xfce bullseye" (default as root; empty: none) chooses them.
@@ -252,8 +251,8 @@ for case in ${VANTREL_CLEAN_SYSTEMS-$default_systems}; do
       $have x11-utils >/dev/null
     ;;
   bullseye)
-    # shellcheck disable=SC2086
-    debian_root make bullseye "$system" $libraries x11-utils
+    # xmessage brings the X11 libraries it needs; the glibc is what stops the program first.
+    debian_root make bullseye "$system" x11-utils
     ;;
   *) echo "unknown clean system '$case'" >&2 && exit 2 ;;
   esac
