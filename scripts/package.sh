@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Linux release, dist/vantrel-<version>-linux-x86_64.tar.gz: one folder vantrel-<version>/
-# with the program, README.txt, LICENSE, NOTICES.txt with licences/, install-menu-entry.sh and share/
-# (desktop entry, metainfo, icons), as `cmake --install` lays it out; then dist/SHA256SUMS. The
+# with the program (vantrel.bin and the launcher vantrel that starts it), README.txt, LICENSE,
+# NOTICES.txt with licences/, install-menu-entry.sh and share/ (desktop entry, metainfo, icons), as
+# `cmake --install` lays it out; beside it the program's source, dist/vantrel-<version>-source.tar.gz
+# (scripts/source.sh); then dist/SHA256SUMS. The
 # program brings its own Qt: Qt from Debian's qt6-base source of the host Qt's version, static,
 # with the xcb platform and only what the program uses (cached outside the clone), and GCC's C++
 # runtime linked in, so it needs only the C library (glibc 2.35 or later), the X11 client
@@ -14,7 +16,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh package static-qt
 build="build-package"
-id=org.example.vantrel
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/vantrel
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -52,15 +53,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_FUZZ=OFF -DVANTREL_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$qt_prefix" "${host_qt[@]}" \
   -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" "$@" >/dev/null
-cmake --build "$build" --target vantrel
+# The program and the launcher that starts it (packaging/linux/launcher.c).
+cmake --build "$build" --target vantrel vantrel_launcher
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-homepage=$(sed -n 's/^VANTREL_HOMEPAGE_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^VANTREL_RELEASE_HOMEPAGE:INTERNAL=//p' "$build/CMakeCache.txt")
+id=$(sed -n 's/^VANTREL_RELEASE_APP_ID:INTERNAL=//p' "$build/CMakeCache.txt")
 name=vantrel-$version
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage/$name" --strip >/dev/null
-bash scripts/notices.sh linux "$stage/$name" "$licences" "$homepage"
+source=$(bash scripts/source.sh)
+bash scripts/notices.sh linux "$stage/$name" "$licences" "$homepage" "$source"
 
 desktop-file-validate "$stage/$name/share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$stage/$name/share/metainfo/$id.metainfo.xml" >"$stage/appstream.log" ||
@@ -72,5 +76,8 @@ tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOUR
   --mode='u=rwX,go=rX' -C "$stage" -cf - "$name" | gzip -9 -n >"$archive.tmp"
 mv "$archive.tmp" "$archive"
 bash scripts/checksums.sh
-echo "$(stat -c %s "$archive") bytes, sha256 $(sha256sum "$archive" | cut -d' ' -f1)"
+# The sizes, measured here, that the docs leave to this line.
+echo "$archive: $(stat -c %s "$archive") bytes ($(du -sb --apparent-size "$stage/$name" | cut -f1) unpacked;" \
+  "the program $(stat -c %s "$stage/$name/vantrel.bin"), its launcher $(stat -c %s "$stage/$name/vantrel") bytes)," \
+  "sha256 $(sha256sum "$archive" | cut -d' ' -f1); dist/$source: $(stat -c %s "dist/$source") bytes"
 echo "$archive"

@@ -10,7 +10,8 @@ declare -A sets=(
   # Compiler, CMake, Ninja, Qt 6 Widgets (qt6-base-dev also holds Qt Test), the fonts the windows use.
   [run]="g++ cmake ninja-build qt6-base-dev fonts-liberation2 fonts-urw-base35"
   # GoogleTest; a virtual X server with the tools the real-window test clicks and looks with.
-  [test]="libgtest-dev xvfb xauth xdotool x11-utils imagemagick"
+  # musl for the Linux release's launcher, which its test builds a stand-in with.
+  [test]="libgtest-dev xvfb xauth xdotool x11-utils imagemagick musl-tools"
   [bench]="libbenchmark-dev"
   # What scripts/bench.sh runs its start-up and click benchmarks with: callgrind, a virtual X server.
   [bench-run]="valgrind xvfb xauth"
@@ -20,8 +21,9 @@ declare -A sets=(
   # The lint CI runs (scripts/lint.sh).
   [lint]="clang-tidy-14 shellcheck git"
   [screenshots]="xvfb xauth"
-  # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks.
-  [package]="git desktop-file-utils appstream"
+  # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks, musl
+  # for the launcher.
+  [package]="git desktop-file-utils appstream musl-tools"
   # The static Qt of the Linux release: Qt's source, the headers of the system libraries it links.
   [static-qt]="dpkg-dev pkg-config libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libxfixes-dev libxi-dev libxrender-dev libxcb1-dev libxcb-cursor-dev libxcb-glx0-dev libxcb-keysyms1-dev libxcb-image0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xinerama0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev"
   # Starting the unpacked program under X, clicking it and typing with a dead key.

@@ -2,9 +2,11 @@
 # Cross-builds the Windows release on Debian 12 (as root, or with sudo): installs mingw-w64 and
 # Wine when missing, builds GoogleTest and a static Qt for Windows (Qt from Debian's own source of
 # the host Qt's version, cached outside the clone), then build-windows/vantrel.exe and
-# dist/vantrel-<version>-windows-x86_64.zip.
-# Usage: scripts/windows.sh [qt|zip|test]
+# dist/vantrel-<version>-windows-x86_64.zip, with the program's source beside it
+# (dist/vantrel-<version>-source.tar.gz, scripts/source.sh).
+# Usage: scripts/windows.sh [qt|zip|test] [extra cmake args...]
 #   qt: the cached Qt only; zip (default): the program and the zip; test: also every test under Wine.
+#   The cmake args go to the program's build, e.g. -DVANTREL_HOMEPAGE_URL=https://...
 # JOBS=<n> limits the parallel jobs (default: all cores).
 set -euo pipefail
 # Read whole before it runs: an edit of this file during the long Qt build cannot derail it.
@@ -74,14 +76,14 @@ export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH
 mkdir -p "$build/prefixes"
 ln -sfn "$qt_prefix" "$build/prefixes/qt"
 ln -sfn "$gtest_prefix" "$build/prefixes/googletest"
-cmake --preset windows -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" >/dev/null
+cmake --preset windows -DVANTREL_TESTS="$([ "$stage" = test ] && echo ON || echo OFF)" "${@:2}" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 # The zip players download: one folder with the program, README.txt, LICENSE, NOTICES.txt and
 # licences/ (with Windows line ends), every date the last commit's, a fixed order, so the same
 # commit gives the same bytes; then dist/SHA256SUMS.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-homepage=$(sed -n 's/^VANTREL_HOMEPAGE_URL:[A-Z]*=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^VANTREL_RELEASE_HOMEPAGE:INTERNAL=//p' "$build/CMakeCache.txt")
 name=vantrel-$version
 zip=$repo/dist/$name-windows-x86_64.zip
 files=$(mktemp -d)
@@ -89,7 +91,8 @@ trap 'rm -rf "$files"' EXIT
 mkdir "$files/$name"
 cp "$build/vantrel.exe" "$files/$name/"
 for text in README.txt LICENSE; do sed 's/\r*$/\r/' "$text" >"$files/$name/$text"; done
-bash scripts/notices.sh windows "$files/$name" "$(qt_licences)" "$homepage"
+source=$(bash scripts/source.sh)
+bash scripts/notices.sh windows "$files/$name" "$(qt_licences)" "$homepage" "$source"
 find "$files/$name" -type d -exec chmod 755 {} +
 find "$files/$name" -type f -exec chmod 644 {} +
 chmod 755 "$files/$name/vantrel.exe"
@@ -98,9 +101,11 @@ mkdir -p dist
 rm -f "$zip"
 (cd "$files" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -9 -q "$zip" -@)
 bash scripts/checksums.sh
-echo "$zip: $(stat -c %s "$zip") bytes"
+# The sizes, measured here, that the docs leave to this line.
+echo "$zip: $(stat -c %s "$zip") bytes (vantrel.exe $(stat -c %s "$build/vantrel.exe") bytes); dist/$source: $(stat -c %s "dist/$source") bytes"
 [ "$stage" = test ] || exit 0
 bash tests/package/notices_test.sh "$zip"
+bash tests/package/notices_conditions_test.sh "$zip"
 
 # The tests under Wine, in a Wine prefix of their own in the build folder.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -3,8 +3,9 @@
 # and the icons into ~/.local/share/icons, pointing at this folder. Run it again after moving the
 # folder; "--remove" takes the entry and the icons away. Nothing outside your home is touched.
 set -eu
-id=org.example.vantrel
 here=$(cd "$(dirname "$0")" && pwd -P)
+# The entry's id is its file's name in share/applications, the icons' name too.
+id=$(cd "$here/share/applications" 2>/dev/null && for f in *.desktop; do echo "${f%.desktop}"; done | head -n 1) || id=""
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 entry=$data/applications/$id.desktop
 sizes="16 32 48 64 128"
@@ -25,8 +26,8 @@ if [ "${1:-}" = "--remove" ]; then
   exit 0
 fi
 
-if [ ! -x "$here/vantrel" ]; then
-  echo "install-menu-entry.sh: no program vantrel beside this script in $here" >&2
+if [ ! -x "$here/vantrel" ] || [ ! -f "$here/share/applications/$id.desktop" ]; then
+  echo "install-menu-entry.sh: no program vantrel with its share/applications beside this script in $here" >&2
   exit 1
 fi
 

@@ -18,7 +18,8 @@ while IFS= read -r -d '' f; do
   rel=${f#"$work"/}
   headers=$(objdump -p "$f")
   needed=$(awk '$1 == "NEEDED" {print $2}' <<<"$headers")
-  glibc=$(grep -oE '\bGLIBC_[0-9]+(\.[0-9]+)+' <<<"$headers" | sed 's/GLIBC_//' | sort -uV | tail -n 1)
+  # (None at all in the static launcher.)
+  glibc=$({ grep -oE '\bGLIBC_[0-9]+(\.[0-9]+)+' <<<"$headers" || true; } | sed 's/GLIBC_//' | sort -uV | tail -n 1)
   echo "$rel: glibc ${glibc:-none}; needs $(tr '\n' ' ' <<<"$needed")"
   if [ -n "$glibc" ] && [ "$(printf '%s\n' "$glibc" "$newest" | sort -V | tail -n 1)" != "$newest" ]; then
     echo "FAIL: $rel needs glibc $glibc, newer than $newest:"

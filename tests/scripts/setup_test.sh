@@ -65,7 +65,7 @@ expect "nothing missing: no output, no apt-get" '[ "$status" = 0 ] && [ -z "$out
 run_case "$run_set" 1000 none 0 test
 expect "no root, no sudo: the one line with the missing test packages, non-zero" \
   '[ "$status" != 0 ] && [ -z "$calls" ] &&
-   has "$output" "apt-get install --no-install-recommends imagemagick libgtest-dev x11-utils xauth xdotool xvfb"'
+   has "$output" "apt-get install --no-install-recommends imagemagick libgtest-dev musl-tools x11-utils xauth xdotool xvfb"'
 
 run_case "" 1000 refuses 0
 expect "sudo that refuses, no terminal: the line with the run packages only" \
@@ -75,7 +75,7 @@ expect "sudo that refuses, no terminal: the line with the run packages only" \
 run_case "$run_set" 1000 works 0 test
 expect "working sudo: update, then the missing ones installed through it" \
   '[ "$status" = 0 ] && has "$calls" sudo && has "$calls" "DPkg::Lock::Timeout=300 update" &&
-   has "$calls" "install -y -qq --no-install-recommends imagemagick libgtest-dev x11-utils xauth xdotool xvfb"'
+   has "$calls" "install -y -qq --no-install-recommends imagemagick libgtest-dev musl-tools x11-utils xauth xdotool xvfb"'
 
 run_case "$run_set" 0 none 3 test
 expect "a held apt lock is waited for, then the install goes on" \

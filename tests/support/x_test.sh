@@ -25,13 +25,14 @@ declare -A x_size=(
 # The main window's caption for the program's version ("Vantrel v1.20").
 x_main_caption() { echo "Vantrel v$1"; }
 
-# Runs the command until it succeeds, for up to $deadline seconds (30 unless set); fails when the
+# Runs the command until it succeeds, for up to $deadline seconds (30 unless set), trying every
+# $x_poll seconds (0.05 unless set); fails when the
 # deadline passes. Never waits a fixed time for anything else.
 x_wait_for() {
   local until=$((SECONDS + ${deadline:-30}))
   until "$@"; do
     [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.05
+    sleep "${x_poll:-0.05}"
   done
 }
 
