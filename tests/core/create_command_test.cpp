@@ -311,12 +311,21 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
         {"Kyle/scripts/Jan.txt", "half"},
         {"Kyle/Kyle.pk3", "zip"},
         {"readme.txt", "root"},
+        // Names a player may well give a file of their own, never Create's.
+        {"Kyle/botfiles/Kyle.txt", "my notes"},
+        {"Kyle/botfiles/Kyle.old", "my backup"},
+        {"Kyle/botfiles/Kyle.tmp", "tmp"},
+        {"Kyle/scripts/Kyle.old", "my old roster"},
+        {"Kyle/scripts/Kyle.txt", "txt"},
+        {"Kyle/scripts/Kyle.tmp", "tmp"},
+        {"Kyle/.vantrel-kept", "kept"},
+        {"Kyle/.vantrel-kept.txt", "kept txt"},
     };
     for (const auto& [path, bytes] : others)
         writeBytes(at(path), bytes);
     // Working files an interrupted run left behind are replaced.
-    writeBytes(at("Kyle/botfiles/Kyle.txt"), "stale");
-    writeBytes(at("Kyle/scripts/Kyle.txt"), "stale");
+    writeBytes(at("Kyle/botfiles/Kyle.vantrel-new"), "stale");
+    writeBytes(at("Kyle/scripts/Kyle.vantrel-new"), "stale");
     files.calls.clear();
     messages.shown.clear();
 
@@ -337,13 +346,13 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
     // record that vouched for them.
     for (const auto& c : files.calls)
         if (c.step == Step::Remove) {
-            EXPECT_TRUE(c.path.extension() == ".txt" || c.path.extension() == ".old" ||
-                        c.path == at("Kyle/.vantrel-kept"))
+            EXPECT_TRUE(c.path.extension() == ".vantrel-new" || c.path.extension() == ".vantrel-old" ||
+                        c.path == at("Kyle/.vantrel-record"))
                 << c.path;
         }
     const auto& f = files.calls;
-    const fs::path jkbWork = at("Kyle/botfiles/Kyle.txt");
-    const fs::path botWork = at("Kyle/scripts/Kyle.txt");
+    const fs::path jkbWork = at("Kyle/botfiles/Kyle.vantrel-new");
+    const fs::path botWork = at("Kyle/scripts/Kyle.vantrel-new");
     for (const auto& work : {jkbWork, botWork}) {
         SCOPED_TRACE(work.string());
         EXPECT_LT(indexOf(f, Step::Open, work), indexOf(f, Step::Write, work));
@@ -404,8 +413,8 @@ TEST_F(CreateFixture, NamesAreUsedAsTyped) {
         };
         EXPECT_TRUE(fs::is_regular_file(file("botfiles", ".jkb")));
         EXPECT_TRUE(fs::is_regular_file(file("scripts", ".bot")));
-        EXPECT_FALSE(fs::exists(file("botfiles", ".txt")));
-        EXPECT_FALSE(fs::exists(file("scripts", ".txt")));
+        EXPECT_FALSE(fs::exists(file("botfiles", ".vantrel-new")));
+        EXPECT_FALSE(fs::exists(file("scripts", ".vantrel-new")));
         if (name == "Dark Jedi") {
             EXPECT_EQ(readBytes(file("botfiles", ".jkb")), fixture("dark_jedi.jkb"));
             EXPECT_EQ(readBytes(file("scripts", ".bot")), fixture("dark_jedi.bot"));

@@ -189,6 +189,7 @@ private:
             }
             return fs_.after(inner_->close());
         }
+        FileId id() const override { return inner_->id(); }
 
     private:
         FaultyFileSystem& fs_;
