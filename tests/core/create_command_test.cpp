@@ -488,6 +488,10 @@ TEST_F(CreateFixture, CharactersTheFilesCannotHoldAreNamed) {
          "\"Say when you die...\" line 3 holds a combining mark (U+0331), a character the game's files "
          "cannot "
          "hold. Replace it and create the bot again."},
+        // What a text becomes where bytes could not be decoded: a character, but the user sees no letter.
+        {"the replacement character", [](BotDefinition& d) { d.other.creatorName = "Jan\ufffd"; },
+         "\"Created by\" holds REPLACEMENT CHARACTER (U+FFFD), a character the game's files cannot hold. "
+         "Replace it and create the bot again."},
         {"a combining accent", [](BotDefinition& d) { d.other.comment = "Cafe\u0301"; },
          "\"About bot\" holds COMBINING ACUTE ACCENT (U+0301), a character the game's files cannot hold. "
          "Replace it and create the bot again."},
