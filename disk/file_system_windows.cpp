@@ -154,7 +154,6 @@ std::error_code windowsError(unsigned long code) {
         return portable(std::errc::read_only_file_system);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
         return portable(std::errc::no_space_on_device);
     default:
         return {static_cast<int>(code), std::system_category()};
@@ -187,7 +186,9 @@ Entry RealFileSystem::look(const fs::path& p, std::error_code& ec) {
     const FileKind kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? FileKind::Link
                           : (a & FILE_ATTRIBUTE_DIRECTORY)   ? FileKind::Folder
                                                              : FileKind::File;
-    Entry entry{kind, (a & FILE_ATTRIBUTE_READONLY) != 0};
+    Entry entry;
+    entry.kind = kind;
+    entry.readOnly = (a & FILE_ATTRIBUTE_READONLY) != 0;
     if (kind != FileKind::File) return entry;
     // Asking for no access but its attributes meets no program's sharing.
     const std::wstring w = longPath(p);
