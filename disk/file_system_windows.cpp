@@ -131,6 +131,30 @@ private:
     fs::path folder_;
 };
 
+// A lock file left by a power cut is the program's own whatever became of it: a read-only one (copied,
+// or marked with the rest of the folder) loses the mark, and is then taken.
+bool clearedReadOnlyMark(const std::wstring& lockFile, DWORD a) {
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_READONLY)) return false;
+    return ::SetFileAttributesW(lockFile.c_str(),
+                                (a & ~DWORD{FILE_ATTRIBUTE_READONLY}) | FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Why the lock file could not be opened with error `e`: busy when another Create holds the folder.
+std::error_code lockRefusal(DWORD e, DWORD lockAttributes, const fs::path& folder) {
+    const auto busy = std::make_error_code(std::errc::resource_unavailable_try_again);
+    if (e == ERROR_SHARING_VIOLATION) return busy; // another Create holds it
+    if (isFolder(lockAttributes)) return std::make_error_code(std::errc::is_a_directory);
+    // Access denied is also what a lock file being deleted by the Create that held it gives; a folder
+    // that takes no new file gives it with no lock file there. The folder gone since it was made is
+    // another Create's doing; one still there that cannot be found is a path too long.
+    const bool lockFileThere = lockAttributes != INVALID_FILE_ATTRIBUTES;
+    const bool folderThere = attributesOf(longPath(folder)) != INVALID_FILE_ATTRIBUTES;
+    if ((e == ERROR_ACCESS_DENIED && lockFileThere) ||
+        ((e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) && !folderThere))
+        return busy;
+    return windowsError(e);
+}
+
 } // namespace
 
 std::error_code windowsError(unsigned long code) {
@@ -320,7 +344,6 @@ std::error_code RealFileSystem::syncFolder(const fs::path& p) {
 std::unique_ptr<FolderLock> RealFileSystem::lockFolder(const fs::path& p, std::error_code& ec) {
     const std::wstring lockFile =
         longPath(p / fs::path(std::u8string(kLockFileName.begin(), kLockFileName.end())));
-    const auto busy = std::make_error_code(std::errc::resource_unavailable_try_again);
     for (int attempt = 0;; ++attempt) {
         const HANDLE h = ::CreateFileW(
             lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -330,35 +353,12 @@ std::unique_ptr<FolderLock> RealFileSystem::lockFolder(const fs::path& p, std::e
             return std::make_unique<WindowsFolderLock>(h, p);
         }
         const DWORD e = ::GetLastError();
-        if (e == ERROR_SHARING_VIOLATION) {
-            ec = busy; // another Create holds it
-            return nullptr;
-        }
         const DWORD lockAttributes = attributesOf(lockFile);
-        if (isFolder(lockAttributes)) {
-            ec = std::make_error_code(std::errc::is_a_directory);
-            return nullptr;
-        }
-        const bool lockFileThere = lockAttributes != INVALID_FILE_ATTRIBUTES;
-        // A lock file left by a power cut is the program's own whatever became of it: a read-only one
-        // (copied, or marked with the rest of the folder) loses the mark and is taken.
-        if (e == ERROR_ACCESS_DENIED && lockFileThere && (lockAttributes & FILE_ATTRIBUTE_READONLY) &&
-            attempt < 2 &&
-            ::SetFileAttributesW(lockFile.c_str(),
-                                 (lockAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) | FILE_ATTRIBUTE_HIDDEN))
+        if (e == ERROR_ACCESS_DENIED && attempt < 2 && clearedReadOnlyMark(lockFile, lockAttributes))
             continue;
-        // Access denied is also what a lock file being deleted by the Create that held it gives; a
-        // folder that takes no new file gives it with no lock file there. The folder gone since it
-        // was made is another Create's doing; one still there that cannot be found is a path too long.
-        const bool folderThere = attributesOf(longPath(p)) != INVALID_FILE_ATTRIBUTES;
-        if ((e == ERROR_ACCESS_DENIED && lockFileThere) ||
-            ((e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND) && !folderThere)) {
-            ec = busy;
-            return nullptr;
-        }
+        ec = lockRefusal(e, lockAttributes, p);
         // A lock file that was going away just before the look: one more try tells.
-        if (e == ERROR_ACCESS_DENIED && attempt == 0) continue;
-        ec = windowsError(e);
+        if (ec == std::errc::permission_denied && attempt == 0) continue;
         return nullptr;
     }
 }
