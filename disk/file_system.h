@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace vantrel {
 
@@ -92,6 +93,8 @@ public:
     virtual bool exists(const std::filesystem::path& p, std::error_code& ec) = 0;
     // What is at `p`; a missing path is an answer (FileKind::None), not an error.
     virtual Entry look(const std::filesystem::path& p, std::error_code& ec) = 0;
+    // The names of the entries in the folder `p`, in no order.
+    virtual std::vector<std::filesystem::path> list(const std::filesystem::path& p, std::error_code& ec) = 0;
     // The bytes of the regular file at `p` (never through a link): file_too_large past `limit` bytes,
     // invalid_argument when something other than a file is there.
     virtual std::string read(const std::filesystem::path& p, std::size_t limit, std::error_code& ec) = 0;
@@ -126,6 +129,7 @@ class RealFileSystem final : public FileSystem {
 public:
     bool exists(const std::filesystem::path& p, std::error_code& ec) override;
     Entry look(const std::filesystem::path& p, std::error_code& ec) override;
+    std::vector<std::filesystem::path> list(const std::filesystem::path& p, std::error_code& ec) override;
     std::string read(const std::filesystem::path& p, std::size_t limit, std::error_code& ec) override;
     std::error_code setReadOnly(const std::filesystem::path& p, bool on) override;
     std::error_code makeFolder(const std::filesystem::path& p) override;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -109,6 +110,25 @@ Entry RealFileSystem::look(const fs::path& p, std::error_code& ec) {
                           : S_ISLNK(st.st_mode) ? FileKind::Link
                                                 : FileKind::Other;
     return {kind, false, idOf(st)};
+}
+
+std::vector<fs::path> RealFileSystem::list(const fs::path& p, std::error_code& ec) {
+    ec.clear();
+    std::vector<fs::path> names;
+    DIR* dir = ::opendir(p.c_str());
+    if (!dir) {
+        ec = lastError();
+        return names;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+        errno = 0;
+    }
+    if (errno != 0) ec = lastError();
+    ::closedir(dir);
+    return names;
 }
 
 std::string RealFileSystem::read(const fs::path& p, std::size_t limit, std::error_code& ec) {

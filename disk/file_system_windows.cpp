@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
@@ -225,6 +226,25 @@ Entry RealFileSystem::look(const fs::path& p, std::error_code& ec) {
     }
     entry.heldOpen = heldOpen(w);
     return entry;
+}
+
+std::vector<fs::path> RealFileSystem::list(const fs::path& p, std::error_code& ec) {
+    ec.clear();
+    std::vector<fs::path> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = ::FindFirstFileExW((longPath(p) + L"\\*").c_str(), FindExInfoBasic, &found,
+                                        FindExSearchNameMatch, nullptr, 0);
+    if (h == INVALID_HANDLE_VALUE) {
+        ec = lastError();
+        return names;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") names.emplace_back(name);
+    } while (::FindNextFileW(h, &found));
+    if (::GetLastError() != ERROR_NO_MORE_FILES) ec = lastError();
+    ::FindClose(h);
+    return names;
 }
 
 std::string RealFileSystem::read(const fs::path& p, std::size_t limit, std::error_code& ec) {

@@ -255,8 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& [path, bytes] : after) {
             if (!t::isWithin(path, folder)) continue;
             // A second name of an earlier file that would not go is the next Create's to delete.
-            const bool keptFileStays =
-                files.faulted() && (path.ends_with(".vantrel-old") || path == folder + "/.vantrel-record");
+            const bool keptFileStays = files.faulted() && (path.ends_with(".vantrel-old") ||
+                                                           path.starts_with(folder + "/.vantrel-record."));
             FUZZ_CHECK(path == folder || path == folder + "/botfiles" || path == folder + "/scripts" ||
                        finalFile(path) || keptFileStays);
         }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -62,6 +61,8 @@ struct FinalFile {
 
 // The record of a run that has kept the earlier files and is about to replace them: what each kept
 // file and each new file is. Without it the next run trusts nothing at the command's second names.
+// It is an empty file whose name holds it all: once its folder is synced the name is on the disk,
+// and with it the record, whole, with no data of its own to sync.
 struct KeptRecord {
     struct File {
         std::optional<Proof> earlier;
@@ -70,39 +71,52 @@ struct KeptRecord {
     File jkb, bot;
 };
 
-constexpr std::string_view kRecordHeader = "Vantrel kept files 1\n";
-
-std::string recordLine(std::string_view what, const FinalFile& f) {
-    const auto proof = [](const Proof& p) {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(p.sum));
-        return std::to_string(p.size) + " " + hex;
-    };
-    return std::string(what) + " " + (f.earlier ? "kept " + proof(*f.earlier) : "none") + " new " +
-           proof(proofOf(f.bytes)) + "\n";
+// "<size>x<checksum>", or "none" for a file that was not there.
+std::string proofText(const std::optional<Proof>& p) {
+    if (!p) return "none";
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(p->sum));
+    return std::to_string(p->size) + "x" + hex;
 }
 
-std::optional<KeptRecord> parseRecord(std::string_view text) {
-    if (!text.starts_with(kRecordHeader)) return std::nullopt;
-    std::istringstream in(std::string(text.substr(kRecordHeader.size())));
-    const auto proof = [&](Proof& p) {
-        std::string sum;
-        if (!(in >> p.size >> sum) || sum.size() != 16) return false;
-        char* end = nullptr;
-        p.sum = std::strtoull(sum.c_str(), &end, 16);
-        return end == sum.c_str() + sum.size();
-    };
+// kRecordPrefix, then ".<kept jkb>.<new jkb>.<kept bot>.<new bot>".
+std::string recordName(const FinalFile& jkb, const FinalFile& bot) {
+    std::string name(kRecordPrefix);
+    for (const FinalFile* f : {&jkb, &bot})
+        name += "." + proofText(f->earlier) + "." + proofText(proofOf(f->bytes));
+    return name;
+}
+
+std::optional<Proof> parseProof(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos || x == 0 || text.size() - x - 1 != 16) return std::nullopt;
+    const std::string size(text.substr(0, x)), sum(text.substr(x + 1));
+    char* end = nullptr;
+    Proof p;
+    p.size = static_cast<std::size_t>(std::strtoull(size.c_str(), &end, 10));
+    if (end != size.c_str() + size.size()) return std::nullopt;
+    p.sum = std::strtoull(sum.c_str(), &end, 16);
+    if (end != sum.c_str() + sum.size()) return std::nullopt;
+    return p;
+}
+
+std::optional<KeptRecord> parseRecord(std::string_view name) {
+    if (!name.starts_with(kRecordPrefix)) return std::nullopt;
+    std::vector<std::string_view> parts;
+    for (std::string_view rest = name.substr(kRecordPrefix.size()); !rest.empty();) {
+        if (rest[0] != '.') return std::nullopt;
+        rest.remove_prefix(1);
+        const auto end = std::min(rest.find('.'), rest.size());
+        parts.push_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    if (parts.size() != 4) return std::nullopt;
     KeptRecord r;
-    for (const auto& [name, file] : {std::pair{"jkb", &r.jkb}, std::pair{"bot", &r.bot}}) {
-        std::string word, kept, fresh;
-        if (!(in >> word) || word != name || !(in >> kept)) return std::nullopt;
-        if (kept == "kept") {
-            file->earlier.emplace();
-            if (!proof(*file->earlier)) return std::nullopt;
-        } else if (kept != "none") {
-            return std::nullopt;
-        }
-        if (!(in >> fresh) || fresh != "new" || !proof(file->fresh)) return std::nullopt;
+    for (const auto& [file, at] : {std::pair{&r.jkb, 0}, std::pair{&r.bot, 2}}) {
+        const auto earlier = parseProof(parts[at]), fresh = parseProof(parts[at + 1]);
+        if ((!earlier && parts[at] != "none") || !fresh) return std::nullopt;
+        file->earlier = earlier;
+        file->fresh = *fresh;
     }
     return r;
 }
@@ -159,8 +173,6 @@ public:
         , folder_(outputRoot / utf8Path(botName))
         , botfiles_(folder_ / "botfiles")
         , scripts_(folder_ / "scripts")
-        , record_(folder_ / utf8Path(kRecordName))
-        , recordWorking_(folder_ / utf8Path(kRecordWorkingName))
         , lockWait_(lockWait)
         , jkb_(finalFile(botfiles_, ".jkb", personality))
         , bot_(finalFile(scripts_, ".bot", roster)) {}
@@ -259,7 +271,7 @@ private:
         for (const FinalFile* f : {&jkb_, &bot_})
             for (const fs::path* p : {&f->working, &f->copy, &f->kept})
                 if (!clear(*p, f->final)) return false;
-        return clear(recordWorking_, folder_);
+        return true;
     }
 
     // --- writing ------------------------------------------------------------------------------------
@@ -325,24 +337,24 @@ private:
         finals_ = {&jkb, &bot};
         for (FinalFile* f : finals_)
             if (!keepEarlier(*f)) return false;
-        // The second names are on the disk before the record that vouches for them.
-        for (FinalFile* f : finals_)
-            if (f->earlier && !syncFolder(f->kept.parent_path())) return false;
-        if (!writeRecord()) return false;
-        for (FinalFile* f : finals_)
-            if (!renameNew(*f)) return false;
-        return true;
+        // The kept personality file is on the disk before its rename can be: a stop between the two
+        // renames leaves the new one beside the earlier roster entry, and the next Create puts it back.
+        // The kept roster entry needs no sync of its own: until its rename is on the disk the earlier
+        // file is still at its final name, and once it is, both files are new and the run stands.
+        if (jkb.earlier && !syncFolder(jkb.kept.parent_path())) return false;
+        return writeRecord() && renameNew(jkb) && renameNew(bot);
     }
 
+    // The record, on the disk before the first rename: one empty file made and its folder synced
+    // (which also puts there a botfiles or scripts folder this run made).
     bool writeRecord() {
-        const std::string text =
-            std::string(kRecordHeader) + recordLine("jkb", *finals_[0]) + recordLine("bot", *finals_[1]);
+        record_ = folder_ / utf8Path(recordName(*finals_[0], *finals_[1]));
         const std::string what = "Could not write in the folder " + shownPath(folder_);
-        if (!writeFile(recordWorking_, text, what, folder_) ||
-            !renameOwn(recordWorking_, record_, what, folder_))
-            return false;
-        std::erase(workingFiles_, recordWorking_);
+        std::error_code ec;
+        auto file = files_.open(record_, ec);
+        if (!ok(ec, what, folder_)) return false;
         recordWritten_ = true;
+        if (!ok(file->close(), what, folder_)) return false;
         return syncFolder(folder_);
     }
 
@@ -511,18 +523,25 @@ private:
                                 : "Could not replace the file " + shownPath(owner);
     }
 
-    // The record a stopped run left, if it is one; anything else there vouches for nothing.
+    // The record a stopped run left, if one is there; anything else at a record's name vouches for
+    // nothing and goes, as does a second record.
     bool readRecord(std::optional<KeptRecord>& record) {
-        const auto e = look(record_, ownWhat(folder_), folder_);
-        if (!e) return false;
-        if (e->kind == FileKind::None) return true;
-        if (e->kind == FileKind::Folder) return folderAtOwnName(record_, folder_);
         std::error_code ec;
-        const std::string text = files_.read(record_, 4096, ec);
-        if (ec && ec != std::errc::invalid_argument && ec != std::errc::file_too_large)
-            return ok(ec, ownWhat(folder_), folder_);
-        if (!ec) record = parseRecord(text);
-        if (!record) return clear(record_, folder_);
+        const auto names = files_.list(folder_, ec);
+        if (!ok(ec, ownWhat(folder_), folder_)) return false;
+        for (const fs::path& name : names) {
+            const std::string text = shownPath(name);
+            if (!text.starts_with(kRecordPrefix)) continue;
+            const fs::path p = folder_ / name;
+            const auto e = look(p, ownWhat(folder_), folder_);
+            if (!e) return false;
+            if (e->kind == FileKind::Folder) return folderAtOwnName(p, folder_);
+            if (!record && e->kind == FileKind::File && (record = parseRecord(text))) {
+                record_ = p;
+                continue;
+            }
+            if (!clear(p, folder_)) return false;
+        }
         return true;
     }
 
@@ -633,8 +652,12 @@ private:
         return ok(files_.rename(from, to), what, subject);
     }
 
+    // A folder synced after the folders this run made in it has their entries on the disk too.
     bool syncFolder(const fs::path& folder) {
-        return ok(files_.syncFolder(folder), "Could not save the folder " + shownPath(folder), folder);
+        if (!ok(files_.syncFolder(folder), "Could not save the folder " + shownPath(folder), folder))
+            return false;
+        std::erase(madeParents_, folder);
+        return true;
     }
 
     FileSystem& files_;
@@ -642,8 +665,7 @@ private:
     fs::path folder_;
     fs::path botfiles_;
     fs::path scripts_;
-    fs::path record_;        // the kept files' record, while a run replaces the final files
-    fs::path recordWorking_; // the record while it is written
+    fs::path record_; // the kept files' record, a stopped run's or this run's
     std::chrono::milliseconds lockWait_;
     FinalFile jkb_, bot_;
     std::optional<Message> failure_;

@@ -6,7 +6,8 @@
 // Beside the two files Create uses names of its own that no player would choose, and deletes what it
 // finds at them: <name> + kWorkingEnding (the new file while it is written), kKeptEnding (the earlier
 // file until the new pair is in) and kCopyEnding (a kept copy while it is written), in botfiles and
-// scripts; kRecordName and kRecordWorkingName in the bot folder. Any other file is never touched.
+// scripts; and in the bot folder the record, whose name begins with kRecordPrefix. Any other file is
+// never touched.
 
 #include "file_system.h"
 #include "message.h"
@@ -23,8 +24,7 @@ inline constexpr std::string_view kWorkingEnding = ".vantrel-new";
 inline constexpr std::string_view kKeptEnding = ".vantrel-old";
 inline constexpr std::string_view kCopyEnding = ".vantrel-copy";
 inline constexpr std::string_view kLongestOwnEnding = kCopyEnding;
-inline constexpr std::string_view kRecordName = ".vantrel-record";
-inline constexpr std::string_view kRecordWorkingName = ".vantrel-record.vantrel-new";
+inline constexpr std::string_view kRecordPrefix = ".vantrel-record";
 
 struct BotFolderOutcome {
     // Why the files were not written, saying what was put back and what is left; nullopt when both

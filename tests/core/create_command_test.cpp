@@ -347,7 +347,7 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
     for (const auto& c : files.calls)
         if (c.step == Step::Remove) {
             EXPECT_TRUE(c.path.extension() == ".vantrel-new" || c.path.extension() == ".vantrel-old" ||
-                        c.path == at("Kyle/.vantrel-record"))
+                        utf8(c.path.filename()).starts_with(".vantrel-record."))
                 << c.path;
         }
     const auto& f = files.calls;
@@ -389,8 +389,38 @@ TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
                 << stepName(c[i].step) << " " << c[i].path << ": " << folder << " never synced";
             EXPECT_LT(static_cast<std::size_t>(synced - c.begin()), callsWhenShown);
         }
-        // Three folders, the kept files' record and the two renames; then the record and the renames.
-        EXPECT_EQ(changes, again ? 3u : 6u);
+        // Three folders and the two renames; then the renames. (The record is a new empty file, which
+        // the same folder syncs put on the disk before the first rename.)
+        EXPECT_EQ(changes, again ? 2u : 5u);
+    }
+}
+
+// Each sync is one a promise needs: the two new files' bytes; the kept personality file and the
+// record before the first rename; each rename; and for a new bot the bot folder in its parent (the
+// sync of the record puts botfiles and scripts there too).
+TEST_F(CreateFixture, CreateSyncsOnlyWhatItsPromisesNeed) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "Create again" : "first Create");
+        files.calls.clear();
+        ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
+        std::vector<std::string> syncs;
+        for (const auto& c : files.calls)
+            if (c.step == Step::Flush || c.step == Step::SyncFolder)
+                syncs.push_back(std::string(stepName(c.step)) + " " +
+                                utf8(c.path.lexically_relative(root.path())));
+        const std::vector<std::string> first = {"flush Kyle/botfiles/Kyle.vantrel-new",
+                                                "flush Kyle/scripts/Kyle.vantrel-new",
+                                                "syncFolder Kyle",
+                                                "syncFolder Kyle/botfiles",
+                                                "syncFolder Kyle/scripts",
+                                                "syncFolder ."};
+        const std::vector<std::string> next = {"flush Kyle/botfiles/Kyle.vantrel-new",
+                                               "flush Kyle/scripts/Kyle.vantrel-new",
+                                               "syncFolder Kyle/botfiles",
+                                               "syncFolder Kyle",
+                                               "syncFolder Kyle/botfiles",
+                                               "syncFolder Kyle/scripts"};
+        EXPECT_EQ(syncs, again ? next : first);
     }
 }
 

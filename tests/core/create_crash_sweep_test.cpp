@@ -125,7 +125,7 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             FaultyFileSystem dies =
-                fails ? FaultyFileSystem(Step::SyncFolder, 5, std::errc::io_error) : FaultyFileSystem();
+                fails ? FaultyFileSystem(Step::SyncFolder, 4, std::errc::io_error) : FaultyFileSystem();
             if (!GetParam().hardLinks) dies.withoutLinks();
             dies.crashBefore(call);
             create(d, dies);
@@ -215,6 +215,9 @@ TEST_P(RealDisk, EveryKillLeavesWholeFilesAndAPair) {
             else if (const std::string bytes = readBytes(at(users)); bytes != "user's")
                 wrong += std::string(" ") + users + " holds \"" + bytes.substr(0, 20) + "\";";
         if (settled) {
+            for (const auto& e : fs::directory_iterator(at("Kyle")))
+                if (utf8(e.path().filename()).starts_with(".vantrel-record."))
+                    wrong += " the record " + utf8(e.path().filename()) + " is left;";
             for (const char* own : kOwnNames)
                 if (fs::exists(fs::symlink_status(at(own)))) wrong += std::string(" ") + own + " is left;";
         }

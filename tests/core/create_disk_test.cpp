@@ -23,6 +23,13 @@ const std::set<std::string> kPairTree = {"Kyle", "Kyle/botfiles", "Kyle/botfiles
 
 enum class Pair { Earlier, New, Mixed, Other };
 
+// The record Create keeps in the bot folder while it replaces the files (its name holds it).
+fs::path recordIn(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (utf8(e.path().filename()).starts_with(".vantrel-record.")) return e.path();
+    return folder / ".vantrel-record (none)";
+}
+
 std::string asSentence(const std::string& text) {
     return text.ends_with('.') ? text : text + ".";
 }
@@ -98,7 +105,7 @@ TEST_F(CreateOnDisk, AReadOnlyFileIsReplacedAndPutBackReadOnly) {
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ASSERT_TRUE(readOnly("Kyle/scripts/Kyle.bot"));
-    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    FaultyFileSystem failing(Step::SyncFolder, 4, std::errc::io_error);
     EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(snapshot(root.path()), before);
@@ -120,10 +127,10 @@ TEST_F(CreateOnDisk, AKeptFileReplacedMeanwhileIsNeverPutBack) {
     const fs::path target = outside.path() / "target";
     writeBytes(target, "not Vantrel's");
     // The folder sync after the second rename fails; just before it, the link goes in.
-    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    FaultyFileSystem failing(Step::SyncFolder, 4, std::errc::io_error);
     int syncs = 0;
     failing.onCall = [&](const FsCall& c) {
-        if (c.step != Step::SyncFolder || ++syncs != 5) return;
+        if (c.step != Step::SyncFolder || ++syncs != 4) return;
         fs::remove(at("Kyle/botfiles/Kyle.vantrel-old"));
         fs::create_symlink(target, at("Kyle/botfiles/Kyle.vantrel-old"));
     };
@@ -244,15 +251,16 @@ TEST_F(CreateOnDisk, ARecordLeftBehindIsNamedAndOutlivesNoHandEdit) {
         messages.shown.clear();
         FaultyFileSystem recordStays(Step::Remove, 1, std::errc::io_error);
         EXPECT_EQ(create(kyleRoad(), recordStays), CreateResult::Created);
+        const fs::path record = recordIn(at("Kyle"));
         EXPECT_EQ(messages.shown,
-                  (std::vector{Message{okMessage("Kyle") + "\r\n" + p("Kyle/.vantrel-record") +
+                  (std::vector{Message{okMessage("Kyle") + "\r\n" + shownPath(record) +
                                            " is left behind: it could not be deleted (" +
                                            systemText(std::errc::io_error) +
                                            ").\r\nDelete what is left before you zip the folders.",
                                        Icon::Information, "Vantrel"}}));
         EXPECT_EQ(pairOnDisk(), Pair::New);
         EXPECT_FALSE(fs::exists(at("Kyle/botfiles/Kyle.vantrel-old")));
-        ASSERT_TRUE(fs::exists(at("Kyle/.vantrel-record")));
+        ASSERT_TRUE(fs::exists(record));
 
         writeBytes(at("Kyle/scripts/Kyle.bot"), "edited by hand\r\n");
         messages.shown.clear();

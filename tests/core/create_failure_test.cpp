@@ -93,16 +93,15 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         {Exists, 2, E::io_error, EarlierBot, "look for", "Kyle/botfiles", Old, Old, kEarlierTree},
         {Exists, 3, E::io_error, EarlierBot, "look for", "Kyle/scripts", Old, Old, kEarlierTree},
         // The record of a stopped run, then each of the command's own names, then the final files.
-        {Look, 1, E::io_error, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
-        {Look, 2, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
-        {Look, 4, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
-        {Look, 7, E::io_error, EarlierBot, replace, bot, Old, Old, kEarlierTree},
-        {Look, 8, E::io_error, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
-        {Look, 9, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
-        {Look, 10, E::io_error, EarlierBot, replace, bot, Old, Old, kEarlierTree},
+        {List, 1, E::io_error, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
+        {Look, 1, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
+        {Look, 3, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
+        {Look, 6, E::io_error, EarlierBot, replace, bot, Old, Old, kEarlierTree},
+        {Look, 7, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
+        {Look, 8, E::io_error, EarlierBot, replace, bot, Old, Old, kEarlierTree},
         // After each rename: the final file is the one written.
-        {Look, 11, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree, true},
-        {Look, 12, E::io_error, EarlierBot, replace, bot, Old, Old, kEarlierTree, true},
+        {Look, 9, E::io_error, EarlierBot, replace, jkb, Old, Old, kEarlierTree, true},
+        {Look, 10, E::io_error, EarlierBot, replace, bot, Old, Old, kEarlierTree, true},
         // The folders this run made go again, as they are empty.
         {MakeFolder, 1, E::permission_denied, Nothing, "create the folder", "Kyle", Absent, Absent, {}},
         {MakeFolder,
@@ -133,29 +132,29 @@ TEST_F(CreateFailures, EveryFileStepThatFailsIsReportedAndUndone) {
         {Open, 3, E::no_space_on_device, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
         {Write, 1, E::no_space_on_device, EarlierBot, write, jkb, Old, Old, kEarlierTree},
         {Write, 2, E::no_space_on_device, EarlierBot, write, bot, Old, Old, kEarlierTree},
-        {Write, 3, E::no_space_on_device, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
         {Flush, 1, E::io_error, EarlierBot, write, jkb, Old, Old, kEarlierTree},
         {Flush, 2, E::no_space_on_device, EarlierBot, write, bot, Old, Old, kEarlierTree},
         {Close, 1, E::io_error, EarlierBot, write, jkb, Old, Old, kEarlierTree},
         {Close, 2, E::io_error, EarlierBot, write, bot, Old, Old, kEarlierTree},
+        {Close, 3, E::io_error, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
         {Link, 1, E::too_many_links, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
         {Link, 2, E::no_space_on_device, EarlierBot, replace, bot, Old, Old, kEarlierTree},
         {Read, 1, E::io_error, EarlierBot, "read the earlier file", jkb, Old, Old, kEarlierTree},
         {Read, 2, E::io_error, EarlierBot, "read the earlier file", bot, Old, Old, kEarlierTree},
-        {Rename, 1, E::io_error, EarlierBot, inFolder, "Kyle", Old, Old, kEarlierTree},
-        {Rename, 2, E::permission_denied, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
+        {Rename, 1, E::permission_denied, EarlierBot, replace, jkb, Old, Old, kEarlierTree},
         // The personality file is already the new one: the earlier one goes back.
-        {Rename, 3, E::permission_denied, EarlierBot, replace, bot, Old, Old, kEarlierTree, true},
-        {Rename, 3, E::permission_denied, Nothing, replace, bot, Absent, Absent, {}, true},
+        {Rename, 2, E::permission_denied, EarlierBot, replace, bot, Old, Old, kEarlierTree, true},
+        {Rename, 2, E::permission_denied, Nothing, replace, bot, Absent, Absent, {}, true},
+        // The kept personality file, then the record, each on the disk before the first rename.
         {SyncFolder, 1, E::io_error, EarlierBot, "save the folder", "Kyle/botfiles", Old, Old, kEarlierTree},
-        {SyncFolder, 3, E::io_error, EarlierBot, "save the folder", "Kyle", Old, Old, kEarlierTree},
+        {SyncFolder, 2, E::io_error, EarlierBot, "save the folder", "Kyle", Old, Old, kEarlierTree},
+        {SyncFolder, 1, E::io_error, Nothing, "save the folder", "Kyle", Absent, Absent, {}},
         // Both files are new, but not surely on the disk: both go back.
-        {SyncFolder, 4, E::io_error, EarlierBot, "save the folder", "Kyle/botfiles", Old, Old, kEarlierTree,
+        {SyncFolder, 3, E::io_error, EarlierBot, "save the folder", "Kyle/botfiles", Old, Old, kEarlierTree,
          true},
-        {SyncFolder, 5, E::io_error, EarlierBot, "save the folder", "Kyle/scripts", Old, Old, kEarlierTree,
+        {SyncFolder, 4, E::io_error, EarlierBot, "save the folder", "Kyle/scripts", Old, Old, kEarlierTree,
          true},
         {SyncFolder, 4, E::io_error, Nothing, "save the folder", "", Absent, Absent, {}, true},
-        {SyncFolder, 5, E::io_error, Nothing, "save the folder", "Kyle", Absent, Absent, {}, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(stepName(row.step)) + " #" + std::to_string(row.nth));
@@ -185,7 +184,7 @@ TEST_F(CreateFailures, InUseAndPathTooLongAreSaidAsSuch) {
         std::errc error;
         std::string message;
     } rows[] = {
-        {Step::Rename, 2, std::errc::resource_unavailable_try_again,
+        {Step::Rename, 1, std::errc::resource_unavailable_try_again,
          "Could not replace the file " + p("Kyle/botfiles/Kyle.jkb") +
              ": it is in use by another program.\r\nClose it in that program and create the bot again."},
         {Step::Read, 2, std::errc::resource_unavailable_try_again,
@@ -232,7 +231,7 @@ TEST_F(CreateFailures, EachFailureSaysWhatToDo) {
              dot(said(std::errc::no_space_on_device, "No space left on device")) +
              "\r\nFree some space on the drive and create the bot again."},
         // A full disk while Create notes what it keeps.
-        {Step::Write, 3, std::errc::no_space_on_device, Before::EarlierBot,
+        {Step::Open, 3, std::errc::no_space_on_device, Before::EarlierBot,
          "Could not write in the folder " + p("Kyle") + ": " +
              dot(said(std::errc::no_space_on_device, "No space left on device")) +
              "\r\nFree some space on the drive and create the bot again."},
@@ -246,12 +245,12 @@ TEST_F(CreateFailures, EachFailureSaysWhatToDo) {
          "Could not create the folder " + p("Kyle") + ": " +
              dot(said(std::errc::permission_denied, "Permission denied")) +
              "\r\nMove the program's folder to one you can write to and create the bot again."},
-        {Step::Rename, 2, std::errc::operation_not_permitted, Before::EarlierBot,
+        {Step::Rename, 1, std::errc::operation_not_permitted, Before::EarlierBot,
          "Could not replace the file " + p("Kyle/botfiles/Kyle.jkb") + ": " +
              dot(said(std::errc::operation_not_permitted, "Operation not permitted")) +
              "\r\nMove the program's folder to one you can write to and create the bot again."},
         // Another program holds the roster entry: the personality file was already new, and is back.
-        {Step::Rename, 3, std::errc::resource_unavailable_try_again, Before::EarlierBot,
+        {Step::Rename, 2, std::errc::resource_unavailable_try_again, Before::EarlierBot,
          "Could not replace the file " + p("Kyle/scripts/Kyle.bot") +
              ": it is in use by another program.\r\nClose it in that program and create the bot "
              "again.\r\nThe "

@@ -452,8 +452,8 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
             // not is left for the next Create to delete, and the run still counts as done.
             const FsCall& failed = files.calls[std::min<std::size_t>(call, files.calls.size()) - 1];
             const bool keptFileStays =
-                failed.step == Step::Remove &&
-                (failed.path.extension() == ".vantrel-old" || failed.path.filename() == ".vantrel-record");
+                failed.step == Step::Remove && (failed.path.extension() == ".vantrel-old" ||
+                                                utf8(failed.path.filename()).starts_with(".vantrel-record."));
             if (!files.faulted() || keptFileStays) {
                 EXPECT_EQ(run.result, CreateResult::Created);
                 EXPECT_GT(call, 20); // each earlier call failed: folders, lock, two working files, renames
