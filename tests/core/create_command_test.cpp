@@ -407,7 +407,7 @@ TEST_F(CreateFixture, CreateSyncsOnlyWhatItsPromisesNeed) {
         for (const auto& c : files.calls)
             if (c.step == Step::Flush || c.step == Step::SyncFolder)
                 syncs.push_back(std::string(stepName(c.step)) + " " +
-                                utf8(c.path.lexically_relative(root.path())));
+                                utf8(c.path.lexically_relative(root.path()).generic_u8string()));
         const std::vector<std::string> first = {"flush Kyle/botfiles/Kyle.vantrel-new",
                                                 "flush Kyle/scripts/Kyle.vantrel-new",
                                                 "syncFolder Kyle",
