@@ -48,7 +48,7 @@ const Disk kExfat{"exfat",
 
 int shell(const std::string& script, const fs::path& img, const fs::path& dir) {
     const std::string line =
-        "img='" + img.string() + "' dir='" + dir.string() + "'; " + script + " >/dev/null 2>&1";
+        "img='" + img.string() + "' dir='" + dir.string() + "'; { " + script + "; } >/dev/null 2>&1";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
