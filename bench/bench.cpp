@@ -121,9 +121,9 @@ void BM_Create(benchmark::State& state) {
 }
 // The floor: the same protocol done minimally. The text is copied once (an encoding at memcpy
 // speed); each file is written to a working name and synced; the earlier files get a second name
-// (a hard link), their folders are synced, a record of them is written, synced and renamed into
-// place and the bot folder synced; then each working file is renamed over its final file and its
-// folder synced; last the record and the second names go.
+// (a hard link) and the personality file's folder is synced, a record (an empty file) is made and the
+// bot folder synced; then each working file is renamed over its final file and its folder synced;
+// last the record and the second names go: six syncs, as Create makes.
 void BM_CreateFloor(benchmark::State& state) {
     const fs::path root = freshFolder("vantrel-bench-floor");
     const fs::path folder = root / "Kyle", botfiles = folder / "botfiles", scripts = folder / "scripts";
@@ -146,18 +146,15 @@ void BM_CreateFloor(benchmark::State& state) {
     };
     write(botfiles / "Kyle.jkb", jkb);
     write(scripts / "Kyle.bot", roster);
-    const std::string record(120, 'r');
     for (auto _ : state) {
         std::string encoded = bot.d.other.chat[0];
         benchmark::DoNotOptimize(encoded.data());
         write(botfiles / "Kyle.txt", jkb);
         write(scripts / "Kyle.txt", roster);
-        for (const auto& [f, name] : {std::pair{botfiles, "Kyle.jkb"}, std::pair{scripts, "Kyle.bot"}}) {
+        for (const auto& [f, name] : {std::pair{botfiles, "Kyle.jkb"}, std::pair{scripts, "Kyle.bot"}})
             ::link((f / name).c_str(), (f / "Kyle.old").c_str());
-            syncFolder(f);
-        }
-        write(folder / "record.txt", record);
-        ::rename((folder / "record.txt").c_str(), (folder / "record").c_str());
+        syncFolder(botfiles);
+        ::close(::open((folder / "record").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         syncFolder(folder);
         for (const auto& [f, name] : {std::pair{botfiles, "Kyle.jkb"}, std::pair{scripts, "Kyle.bot"}}) {
             ::rename((f / "Kyle.txt").c_str(), (f / name).c_str());

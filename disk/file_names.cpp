@@ -46,14 +46,15 @@ std::optional<std::string> windowsNameProblem(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::string> nameLengthProblem(std::string_view name) {
-    // ".jkb", ".bot", ".txt", ".tmp" and ".old" are all four units long.
-    const std::string longest = std::string(name) + ".jkb";
-    const std::size_t length = storedLength(longest);
-    if (length <= kMaxFileName) return std::nullopt;
-    return "The bot name is too long for a file name on this system: \"" + longest + "\" takes " +
-           std::to_string(length) + " " + std::string(storedUnit()) + ", and a file name takes at most " +
-           std::to_string(kMaxFileName) + ". Shorten the name and create the bot again.";
+std::optional<std::string> nameLengthProblem(std::string_view name, std::string_view longestEnding) {
+    const std::size_t length = storedLength(name);
+    const std::size_t room = kMaxFileName - storedLength(longestEnding);
+    if (length <= room) return std::nullopt;
+    return "The bot name takes " + std::to_string(length) + " " + std::string(storedUnit()) +
+           " on this system, and at most " + std::to_string(room) +
+           " fit in its file names (a file name takes " + std::to_string(kMaxFileName) + ", with \"" +
+           std::string(longestEnding) +
+           "\", the longest ending Create gives the name). Shorten the name and create the bot again.";
 }
 
 } // namespace vantrel

@@ -20,12 +20,15 @@ std::optional<std::string> systemNameProblem(std::string_view name);
 inline constexpr std::size_t kMaxFileName = 255;
 
 // How long the UTF-8 `text` is as this system stores a file name: UTF-8 bytes on Linux, UTF-16 code
-// units on Windows; and the name of that unit.
+// units on Windows; and the name of that unit ("bytes of UTF-8", "UTF-16 code units").
 std::size_t storedLength(std::string_view text);
 std::string_view storedUnit();
 
-// The refusal text for a name whose longest file ("<name>.jkb" and the like) is longer than a file
-// name on this system can be, or nullopt.
-std::optional<std::string> nameLengthProblem(std::string_view name);
+// The longest path this system takes, in the same units.
+std::size_t maxPathLength();
+
+// The refusal text for a name whose longest file, the name with `longestEnding` after it, is longer
+// than a file name on this system can be, or nullopt.
+std::optional<std::string> nameLengthProblem(std::string_view name, std::string_view longestEnding);
 
 } // namespace vantrel

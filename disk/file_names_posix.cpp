@@ -9,7 +9,11 @@ std::size_t storedLength(std::string_view text) {
 }
 
 std::string_view storedUnit() {
-    return "bytes (UTF-8)";
+    return "bytes of UTF-8";
+}
+
+std::size_t maxPathLength() {
+    return 4095; // PATH_MAX, its end byte not counted
 }
 
 std::optional<std::string> systemNameProblem(std::string_view) {

@@ -19,6 +19,10 @@ std::string_view storedUnit() {
     return "UTF-16 code units";
 }
 
+std::size_t maxPathLength() {
+    return 32767 - 4; // the long form's limit, without its \\?\ prefix
+}
+
 std::optional<std::string> systemNameProblem(std::string_view name) {
     // A root name or root directory needs ":" or a leading separator ("Z:Kyle", "\\server"), which
     // these rules and the shared ones refuse, so the name stays one part of the bot's paths.

@@ -4,15 +4,42 @@
 //
 // No step follows a link at the path it is given, except a folder named with a trailing separator:
 // a folder the user made into a link is used as it is.
+//
+// Errors. A step that fails says why in a std::error_code. The answers Create tells apart come as
+// these portable conditions on every system, so one test of them holds everywhere; any other keeps
+// the system's own code, and the message the system's own words (errorText):
+//   no_such_file_or_directory       nothing at the path, or a folder on the way is missing
+//   file_exists                     something is at a path that must be new
+//   resource_unavailable_try_again  another program holds the file open (on Windows whatever sharing
+//                                   it opened it with), or another Create holds the folder's lock
+//   is_a_directory                  a folder stands where a file is named
+//   filename_too_long               the path is longer than the system takes
+//   permission_denied               the user may not change the folder or the file
+//   read_only_file_system           the drive is write-protected
+//   no_space_on_device              the drive (or the user's share of it) is full
+//   operation_not_supported         link() only: the file system has no hard links
+//   invalid_argument, file_too_large  read() only: no regular file there; longer than the limit
+// On Windows `windowsError` turns the system's codes into these; its test runs under Wine.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace vantrel {
+
+// Which file a path or an open file is: the same file keeps its id when it is renamed (on Windows' FAT
+// when the new name is no longer than the old, as Create's final names are), and another file may
+// get it once this one is deleted.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileId&) const = default;
+};
 
 class OutputFile {
 public:
@@ -24,7 +51,12 @@ public:
     // Flushes the bytes to the disk itself (fsync), so a rename never exposes a partial file.
     virtual std::error_code flush() = 0;
     virtual std::error_code close() = 0;
+    // The file written, as it was when it was made.
+    virtual FileId id() const = 0;
 };
+
+// On Windows the lock is this file in the bot folder, which the system deletes when the lock goes.
+inline constexpr std::string_view kLockFileName = ".vantrel-create.lock";
 
 // Held while one Create works in a bot folder; another process asking for the same folder is told
 // it is busy. Giving it up leaves no file behind.
@@ -47,6 +79,10 @@ struct Entry {
     // A file the system will not let be replaced or deleted until the mark is cleared (Windows'
     // read-only attribute; a file's mode bits stop neither on POSIX systems).
     bool readOnly = false;
+    FileId id; // for a file
+    // Another program holds the file open so that it cannot be replaced or deleted now, whatever it
+    // lets others do with it (Windows; never on POSIX systems, where an open file is no obstacle).
+    bool heldOpen = false;
 };
 
 class FileSystem {
@@ -57,6 +93,8 @@ public:
     virtual bool exists(const std::filesystem::path& p, std::error_code& ec) = 0;
     // What is at `p`; a missing path is an answer (FileKind::None), not an error.
     virtual Entry look(const std::filesystem::path& p, std::error_code& ec) = 0;
+    // The names of the entries in the folder `p`, in no order.
+    virtual std::vector<std::filesystem::path> list(const std::filesystem::path& p, std::error_code& ec) = 0;
     // The bytes of the regular file at `p` (never through a link): file_too_large past `limit` bytes,
     // invalid_argument when something other than a file is there.
     virtual std::string read(const std::filesystem::path& p, std::size_t limit, std::error_code& ec) = 0;
@@ -81,10 +119,17 @@ public:
     virtual std::unique_ptr<FolderLock> lockFolder(const std::filesystem::path& p, std::error_code& ec) = 0;
 };
 
+#ifdef _WIN32
+// The portable condition of a Windows error code where the contract above names one; otherwise the
+// code itself, in the system category.
+std::error_code windowsError(unsigned long code);
+#endif
+
 class RealFileSystem final : public FileSystem {
 public:
     bool exists(const std::filesystem::path& p, std::error_code& ec) override;
     Entry look(const std::filesystem::path& p, std::error_code& ec) override;
+    std::vector<std::filesystem::path> list(const std::filesystem::path& p, std::error_code& ec) override;
     std::string read(const std::filesystem::path& p, std::size_t limit, std::error_code& ec) override;
     std::error_code setReadOnly(const std::filesystem::path& p, bool on) override;
     std::error_code makeFolder(const std::filesystem::path& p) override;

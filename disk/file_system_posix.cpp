@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,10 +29,15 @@ std::error_code result(int rc) {
     return rc == 0 ? std::error_code{} : lastError();
 }
 
+FileId idOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 class PosixFile final : public OutputFile {
 public:
-    explicit PosixFile(int fd)
-        : fd_(fd) {}
+    PosixFile(int fd, FileId id)
+        : fd_(fd)
+        , id_(id) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -52,9 +58,11 @@ public:
         fd_ = -1;
         return result(::close(fd));
     }
+    FileId id() const override { return id_; }
 
 private:
     int fd_;
+    FileId id_;
 };
 
 // flock on the folder's own descriptor: nothing is written, and the system drops the lock when the
@@ -101,7 +109,26 @@ Entry RealFileSystem::look(const fs::path& p, std::error_code& ec) {
                           : S_ISDIR(st.st_mode) ? FileKind::Folder
                           : S_ISLNK(st.st_mode) ? FileKind::Link
                                                 : FileKind::Other;
-    return {kind, false};
+    return {kind, false, idOf(st)};
+}
+
+std::vector<fs::path> RealFileSystem::list(const fs::path& p, std::error_code& ec) {
+    ec.clear();
+    std::vector<fs::path> names;
+    DIR* dir = ::opendir(p.c_str());
+    if (!dir) {
+        ec = lastError();
+        return names;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+        errno = 0;
+    }
+    if (errno != 0) ec = lastError();
+    ::closedir(dir);
+    return names;
 }
 
 std::string RealFileSystem::read(const fs::path& p, std::size_t limit, std::error_code& ec) {
@@ -159,8 +186,15 @@ std::unique_ptr<OutputFile> RealFileSystem::open(const fs::path& p, std::error_c
         ec = lastError();
         return nullptr;
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ec = lastError();
+        ::close(fd);
+        ::unlink(p.c_str()); // just made, and empty
+        return nullptr;
+    }
     ec.clear();
-    return std::make_unique<PosixFile>(fd);
+    return std::make_unique<PosixFile>(fd, idOf(st));
 }
 
 std::error_code RealFileSystem::rename(const fs::path& from, const fs::path& to) {

@@ -9,6 +9,7 @@
 
 #include "create_run.h"
 
+#include "bot_folder_update.h"
 #include "create_command.h"
 #include "file_names.h"
 #include "game_reader.h"
@@ -283,8 +284,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::checkContext() = jkb + bot;
         readsAsTyped = gameReadsAsTyped(w, jkb, bot);
     }
-    // Beyond the game's rules, the disk's: "<name>.jkb" must fit a file name as this system counts it.
-    const bool tooLongForDisk = !earlyRefusal && readsAsTyped && nameLengthProblem(botName).has_value();
+    // Beyond the game's rules, the disk's: the name with Create's longest ending must fit a file name as
+    // this system counts it.
+    const bool tooLongForDisk =
+        !earlyRefusal && readsAsTyped && nameLengthProblem(botName, kLongestOwnEnding).has_value();
     FUZZ_CHECK((outcome.result == CreateResult::Refused) ==
                (earlyRefusal || !readsAsTyped || tooLongForDisk));
 
@@ -302,12 +305,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string jkb = *toWindows1252(writePersonalityFile(written, "someone@example.org"));
     const std::string bot = *toWindows1252(writeRosterEntry(written));
     if (outcome.result == CreateResult::Created) {
-        FUZZ_CHECK(m.icon == Icon::Information && m.text == finalMessage(botName));
+        // What would not go is named after the final message.
+        FUZZ_CHECK(m.icon == Icon::Information && m.text.starts_with(finalMessage(botName)) &&
+                   (files.faulted() || m.text == finalMessage(botName)));
         for (const auto& [path, bytes] : after) {
             if (!t::isWithin(path, folder)) continue;
             // A second name of an earlier file that would not go is the next Create's to delete.
-            const bool keptFileStays =
-                files.faulted() && (path.ends_with(".old") || path == folder + "/.vantrel-kept");
+            const bool keptFileStays = files.faulted() && (path.ends_with(".vantrel-old") ||
+                                                           path.starts_with(folder + "/.vantrel-record."));
             FUZZ_CHECK(path == folder || path == folder + "/botfiles" || path == folder + "/scripts" ||
                        finalFile(path) || keptFileStays);
         }

@@ -107,6 +107,7 @@ constexpr Named kInvisible[] = {
     {0x2069, "POP DIRECTIONAL ISOLATE"},
     {0x3000, "IDEOGRAPHIC SPACE"},
     {0xFEFF, "ZERO WIDTH NO-BREAK SPACE"},
+    {0xFFFD, "REPLACEMENT CHARACTER"},
 };
 
 bool isCombining(char32_t c) {

@@ -4,6 +4,7 @@
 #include "character_names.h"
 #include "file_names.h"
 #include "game_check.h"
+#include "game_reader.h"
 #include "personality_file.h"
 #include "roster_entry.h"
 #include "windows1252.h"
@@ -27,6 +28,18 @@ std::optional<Message> firstFailedCheck(const BotDefinition& d) {
     if (o.model.empty() || o.characterChoice.empty()) return critical("Enter bot model!");
     if (d.force.pointsLeft() < 0) return critical("Error! Select Force points!");
     return std::nullopt;
+}
+
+// The game keeps "scripts/" + the name + ".bot" in a buffer of its own: a longer name is refused
+// from its length alone, before anything of the bot is read.
+std::optional<Message> nameTooLongForTheGame(std::size_t length) {
+    constexpr std::size_t kMax = game::kBotFileNameMax - 4;
+    if (length <= kMax) return std::nullopt;
+    return critical(
+        "\"Bot name\" is " + std::to_string(length) + " characters long; the game has room for " +
+        std::to_string(kMax) +
+        " and would write past its memory (a server may crash). Shorten the name and create the bot "
+        "again.");
 }
 
 // The name becomes a folder and two file names below the output root: it must stay one path
@@ -88,7 +101,12 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
         ctx.messages.show(m);
         return CreateResult::Refused;
     };
-    if (auto m = botNameRefusal(source.botName())) return refuse(*m);
+    {
+        const std::string name = source.botName();
+        if (auto m = botNameRefusal(name)) return refuse(*m);
+        // Before the Other options load copies the name into further boxes: a pasted text can be huge.
+        if (auto m = nameTooLongForTheGame(name.size())) return refuse(*m);
+    }
 
     BotDefinition& d = source.definition();
     if (auto m = firstFailedCheck(d)) return refuse(*m);
@@ -123,16 +141,16 @@ CreateResult CreateBot(BotSource& source, const CreateContext& ctx) {
     roster = writeRosterEntry(written);
     if (auto m = gameMisreads(written, personality, roster)) return refuse(*m);
     // The game counts the name in Windows-1252 bytes; the disk in its own units.
-    if (auto why = nameLengthProblem(d.botName)) return refuse(critical(*why));
+    if (auto why = nameLengthProblem(d.botName, kLongestOwnEnding)) return refuse(critical(*why));
 
     // A failed run's files are back as they were before the user reads why.
-    const auto failure =
+    const auto outcome =
         updateBotFolder(ctx.files, d.botName, ctx.outputRoot, ctx.lockWait, personality, roster);
-    if (failure) {
-        ctx.messages.show(*failure);
+    if (outcome.failure) {
+        ctx.messages.show(*outcome.failure);
         return CreateResult::Failed;
     }
-    ctx.messages.show({finalMessage(d.botName), Icon::Information});
+    ctx.messages.show({finalMessage(d.botName) + outcome.leftBehind, Icon::Information});
     return CreateResult::Created;
 }
 

@@ -366,12 +366,21 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
         {"Kyle/scripts/Jan.txt", "half"},
         {"Kyle/Kyle.pk3", "zip"},
         {"readme.txt", "root"},
+        // Names a player may well give a file of their own, never Create's.
+        {"Kyle/botfiles/Kyle.txt", "my notes"},
+        {"Kyle/botfiles/Kyle.old", "my backup"},
+        {"Kyle/botfiles/Kyle.tmp", "tmp"},
+        {"Kyle/scripts/Kyle.old", "my old roster"},
+        {"Kyle/scripts/Kyle.txt", "txt"},
+        {"Kyle/scripts/Kyle.tmp", "tmp"},
+        {"Kyle/.vantrel-kept", "kept"},
+        {"Kyle/.vantrel-kept.txt", "kept txt"},
     };
     for (const auto& [path, bytes] : others)
         writeBytes(at(path), bytes);
     // Working files an interrupted run left behind are replaced.
-    writeBytes(at("Kyle/botfiles/Kyle.txt"), "stale");
-    writeBytes(at("Kyle/scripts/Kyle.txt"), "stale");
+    writeBytes(at("Kyle/botfiles/Kyle.vantrel-new"), "stale");
+    writeBytes(at("Kyle/scripts/Kyle.vantrel-new"), "stale");
     files.calls.clear();
     messages.shown.clear();
 
@@ -392,13 +401,13 @@ TEST_F(CreateFixture, SecondRunReplacesTheBotAndNothingElse) {
     // record that vouched for them.
     for (const auto& c : files.calls)
         if (c.step == Step::Remove) {
-            EXPECT_TRUE(c.path.extension() == ".txt" || c.path.extension() == ".old" ||
-                        c.path == at("Kyle/.vantrel-kept"))
+            EXPECT_TRUE(c.path.extension() == ".vantrel-new" || c.path.extension() == ".vantrel-old" ||
+                        utf8(c.path.filename()).starts_with(".vantrel-record."))
                 << c.path;
         }
     const auto& f = files.calls;
-    const fs::path jkbWork = at("Kyle/botfiles/Kyle.txt");
-    const fs::path botWork = at("Kyle/scripts/Kyle.txt");
+    const fs::path jkbWork = at("Kyle/botfiles/Kyle.vantrel-new");
+    const fs::path botWork = at("Kyle/scripts/Kyle.vantrel-new");
     for (const auto& work : {jkbWork, botWork}) {
         SCOPED_TRACE(work.string());
         EXPECT_LT(indexOf(f, Step::Open, work), indexOf(f, Step::Write, work));
@@ -435,8 +444,38 @@ TEST_F(CreateFixture, EveryFolderARunChangesIsSyncedBeforeTheMessage) {
                 << stepName(c[i].step) << " " << c[i].path << ": " << folder << " never synced";
             EXPECT_LT(static_cast<std::size_t>(synced - c.begin()), callsWhenShown);
         }
-        // Three folders, the kept files' record and the two renames; then the record and the renames.
-        EXPECT_EQ(changes, again ? 3u : 6u);
+        // Three folders and the two renames; then the renames. (The record is a new empty file, which
+        // the same folder syncs put on the disk before the first rename.)
+        EXPECT_EQ(changes, again ? 2u : 5u);
+    }
+}
+
+// Each sync is one a promise needs: the two new files' bytes; the kept personality file and the
+// record before the first rename; each rename; and for a new bot the bot folder in its parent (the
+// sync of the record puts botfiles and scripts there too).
+TEST_F(CreateFixture, CreateSyncsOnlyWhatItsPromisesNeed) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "Create again" : "first Create");
+        files.calls.clear();
+        ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
+        std::vector<std::string> syncs;
+        for (const auto& c : files.calls)
+            if (c.step == Step::Flush || c.step == Step::SyncFolder)
+                syncs.push_back(std::string(stepName(c.step)) + " " +
+                                utf8(c.path.lexically_relative(root.path()).generic_u8string()));
+        const std::vector<std::string> first = {"flush Kyle/botfiles/Kyle.vantrel-new",
+                                                "flush Kyle/scripts/Kyle.vantrel-new",
+                                                "syncFolder Kyle",
+                                                "syncFolder Kyle/botfiles",
+                                                "syncFolder Kyle/scripts",
+                                                "syncFolder ."};
+        const std::vector<std::string> next = {"flush Kyle/botfiles/Kyle.vantrel-new",
+                                               "flush Kyle/scripts/Kyle.vantrel-new",
+                                               "syncFolder Kyle/botfiles",
+                                               "syncFolder Kyle",
+                                               "syncFolder Kyle/botfiles",
+                                               "syncFolder Kyle/scripts"};
+        EXPECT_EQ(syncs, again ? next : first);
     }
 }
 
@@ -460,8 +499,8 @@ TEST_F(CreateFixture, NamesAreUsedAsTyped) {
         };
         EXPECT_TRUE(fs::is_regular_file(file("botfiles", ".jkb")));
         EXPECT_TRUE(fs::is_regular_file(file("scripts", ".bot")));
-        EXPECT_FALSE(fs::exists(file("botfiles", ".txt")));
-        EXPECT_FALSE(fs::exists(file("scripts", ".txt")));
+        EXPECT_FALSE(fs::exists(file("botfiles", ".vantrel-new")));
+        EXPECT_FALSE(fs::exists(file("scripts", ".vantrel-new")));
         if (name == "Dark Jedi") {
             EXPECT_EQ(readBytes(file("botfiles", ".jkb")), fixture("dark_jedi.jkb"));
             EXPECT_EQ(readBytes(file("scripts", ".bot")), fixture("dark_jedi.bot"));
@@ -535,6 +574,10 @@ TEST_F(CreateFixture, CharactersTheFilesCannotHoldAreNamed) {
          "\"Say when you die...\" line 3 holds a combining mark (U+0331), a character the game's files "
          "cannot "
          "hold. Replace it and create the bot again."},
+        // What a text becomes where bytes could not be decoded: a character, but the user sees no letter.
+        {"the replacement character", [](BotDefinition& d) { d.other.creatorName = "Jan\ufffd"; },
+         "\"Created by\" holds REPLACEMENT CHARACTER (U+FFFD), a character the game's files cannot hold. "
+         "Replace it and create the bot again."},
         {"a combining accent", [](BotDefinition& d) { d.other.comment = "Cafe\u0301"; },
          "\"About bot\" holds COMBINING ACUTE ACCENT (U+0301), a character the game's files cannot hold. "
          "Replace it and create the bot again."},

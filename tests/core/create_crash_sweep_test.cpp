@@ -3,8 +3,8 @@
 // a full disk, then one that goes through. After every step each final file is whole (the earlier
 // one or the new one of a run that wrote it completely, never empty, partial or anyone else's) and
 // the pair is one bot's, or the new personality file beside the earlier roster entry. The user's own
-// files and links to outside files sit at every name the command owns. And a read-only drive is
-// said to be one.
+// files and links to outside files sit at every name the command owns, and the user's files at the
+// names a player may choose beside them stay as they are. And a read-only drive is said to be one.
 //
 // Mounting needs root (and /dev/fuse for exFAT and FAT); where that is missing the test says so and
 // skips. CI runs it as root.
@@ -125,7 +125,7 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             FaultyFileSystem dies =
-                fails ? FaultyFileSystem(Step::SyncFolder, 5, std::errc::io_error) : FaultyFileSystem();
+                fails ? FaultyFileSystem(Step::SyncFolder, 4, std::errc::io_error) : FaultyFileSystem();
             if (!GetParam().hardLinks) dies.withoutLinks();
             dies.crashBefore(call);
             create(d, dies);
@@ -144,9 +144,17 @@ protected:
     std::vector<Message> last_;
 };
 
-const char* const kOwnNames[] = {"Kyle/botfiles/Kyle.txt", "Kyle/botfiles/Kyle.old", "Kyle/botfiles/Kyle.tmp",
-                                 "Kyle/scripts/Kyle.txt",  "Kyle/scripts/Kyle.old",  "Kyle/scripts/Kyle.tmp",
-                                 "Kyle/.vantrel-kept",     "Kyle/.vantrel-kept.txt"};
+const char* const kOwnNames[] = {
+    "Kyle/botfiles/Kyle.vantrel-new", "Kyle/botfiles/Kyle.vantrel-old",  "Kyle/botfiles/Kyle.vantrel-copy",
+    "Kyle/scripts/Kyle.vantrel-new",  "Kyle/scripts/Kyle.vantrel-old",   "Kyle/scripts/Kyle.vantrel-copy",
+    "Kyle/.vantrel-record",           "Kyle/.vantrel-record.vantrel-new"};
+
+// Names a player may give files of their own beside the bot's (on exFAT and FAT the case variants
+// are the same files): never deleted, changed or put back.
+const char* const kUsersNames[] = {
+    "Kyle/botfiles/Kyle.txt", "Kyle/botfiles/Kyle.old", "Kyle/botfiles/Kyle.tmp", "Kyle/botfiles/kyle.old",
+    "Kyle/botfiles/KYLE.TXT", "Kyle/scripts/Kyle.txt",  "Kyle/scripts/Kyle.old",  "Kyle/scripts/Kyle.tmp",
+    "Kyle/scripts/kyle.old",  "Kyle/.vantrel-kept",     "Kyle/.vantrel-kept.txt"};
 
 TEST_P(RealDisk, EveryKillLeavesWholeFilesAndAPair) {
     const Disk& disk = GetParam();
@@ -201,7 +209,15 @@ TEST_P(RealDisk, EveryKillLeavesWholeFilesAndAPair) {
         if (readBytes(target) != "not Vantrel's" ||
             listTree(outside_.path()) != std::set<std::string>{"target"})
             wrong += " a file outside changed;";
+        for (const char* users : kUsersNames)
+            if (fs::symlink_status(at(users)).type() != fs::file_type::regular)
+                wrong += std::string(" ") + users + " is gone;";
+            else if (const std::string bytes = readBytes(at(users)); bytes != "user's")
+                wrong += std::string(" ") + users + " holds \"" + bytes.substr(0, 20) + "\";";
         if (settled) {
+            for (const auto& e : fs::directory_iterator(at("Kyle")))
+                if (utf8(e.path().filename()).starts_with(".vantrel-record."))
+                    wrong += " the record " + utf8(e.path().filename()) + " is left;";
             for (const char* own : kOwnNames)
                 if (fs::exists(fs::symlink_status(at(own)))) wrong += std::string(" ") + own + " is left;";
         }
@@ -223,7 +239,12 @@ TEST_P(RealDisk, EveryKillLeavesWholeFilesAndAPair) {
             RealFileSystem real;
             ASSERT_EQ(create(runs[0], real), CreateResult::Created);
         }
-        // The user's own files, or links to a file outside, at the command's names.
+        // The user's own files, or links to a file outside, at the command's names; and the user's
+        // files beside them.
+        // A case variant that is already there is the same file (writing it again through the other
+        // name corrupts fusefat's FAT).
+        for (const char* users : kUsersNames)
+            if (!fs::exists(at(users))) writeBytes(at(users), "user's");
         const int plant = k % 3;
         for (const char* own : kOwnNames) {
             if (plant == 1) writeBytes(at(own), "user's own");
@@ -287,8 +308,10 @@ TEST_P(RealDisk, AReadOnlyDriveSaysSo) {
     RealFileSystem real;
     EXPECT_EQ(create(kyleRoad(), real), CreateResult::Failed);
     ASSERT_EQ(last_.size(), 1u);
-    EXPECT_EQ(last_[0].text, "Could not create the file " + shownPath(at("Kyle/botfiles/Kyle.txt")) + ": " +
-                                 systemText(std::errc::read_only_file_system));
+    EXPECT_EQ(last_[0].text,
+              "Could not write the file " + shownPath(at("Kyle/botfiles/Kyle.jkb")) + ": " +
+                  systemText(std::errc::read_only_file_system) +
+                  ".\r\nMove the program's folder to one you can write to and create the bot again.");
     EXPECT_EQ(snapshot(root_), before);
 }
 

@@ -23,6 +23,17 @@ const std::set<std::string> kPairTree = {"Kyle", "Kyle/botfiles", "Kyle/botfiles
 
 enum class Pair { Earlier, New, Mixed, Other };
 
+// The record Create keeps in the bot folder while it replaces the files (its name holds it).
+fs::path recordIn(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (utf8(e.path().filename()).starts_with(".vantrel-record.")) return e.path();
+    return folder / ".vantrel-record (none)";
+}
+
+std::string asSentence(const std::string& text) {
+    return text.ends_with('.') ? text : text + ".";
+}
+
 // Long enough that the second of two Creates always outwaits the first, however slow the disk's
 // syncs are on a loaded machine: the race test is about the files, not about giving up.
 constexpr std::chrono::milliseconds kPatient{60000};
@@ -57,8 +68,9 @@ protected:
 
 TEST_F(CreateOnDisk, NoLinkIsFollowedAtAWorkingOrFinalFile) {
     if (!canMakeLinks()) GTEST_SKIP() << "this system makes no symbolic links for us";
-    const char* places[] = {"Kyle/botfiles/Kyle.txt", "Kyle/scripts/Kyle.txt",  "Kyle/botfiles/Kyle.jkb",
-                            "Kyle/scripts/Kyle.bot",  "Kyle/botfiles/Kyle.old", "Kyle/scripts/Kyle.old"};
+    const char* places[] = {"Kyle/botfiles/Kyle.vantrel-new", "Kyle/scripts/Kyle.vantrel-new",
+                            "Kyle/botfiles/Kyle.jkb",         "Kyle/scripts/Kyle.bot",
+                            "Kyle/botfiles/Kyle.vantrel-old", "Kyle/scripts/Kyle.vantrel-old"};
     for (const char* place : places)
         for (const bool dangling : {true, false}) {
             SCOPED_TRACE(std::string(place) + (dangling ? ", dangling link" : ", link to a file"));
@@ -93,7 +105,7 @@ TEST_F(CreateOnDisk, AReadOnlyFileIsReplacedAndPutBackReadOnly) {
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ASSERT_TRUE(readOnly("Kyle/scripts/Kyle.bot"));
-    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    FaultyFileSystem failing(Step::SyncFolder, 4, std::errc::io_error);
     EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(snapshot(root.path()), before);
@@ -115,21 +127,21 @@ TEST_F(CreateOnDisk, AKeptFileReplacedMeanwhileIsNeverPutBack) {
     const fs::path target = outside.path() / "target";
     writeBytes(target, "not Vantrel's");
     // The folder sync after the second rename fails; just before it, the link goes in.
-    FaultyFileSystem failing(Step::SyncFolder, 5, std::errc::io_error);
+    FaultyFileSystem failing(Step::SyncFolder, 4, std::errc::io_error);
     int syncs = 0;
     failing.onCall = [&](const FsCall& c) {
-        if (c.step != Step::SyncFolder || ++syncs != 5) return;
-        fs::remove(at("Kyle/botfiles/Kyle.old"));
-        fs::create_symlink(target, at("Kyle/botfiles/Kyle.old"));
+        if (c.step != Step::SyncFolder || ++syncs != 4) return;
+        fs::remove(at("Kyle/botfiles/Kyle.vantrel-old"));
+        fs::create_symlink(target, at("Kyle/botfiles/Kyle.vantrel-old"));
     };
     EXPECT_EQ(create(kyleRoad(), failing), CreateResult::Failed);
     EXPECT_EQ(messages.shown,
-              (std::vector{Message{"Could not save the folder " + p("Kyle/scripts") + ": " +
-                                       systemText(std::errc::io_error) + "\r\nThe earlier file " +
-                                       p("Kyle/botfiles/Kyle.jkb") +
-                                       " could not be put back: " + p("Kyle/botfiles/Kyle.old") +
-                                       " is no longer the file this Create kept, so the new file stays.",
-                                   Icon::Critical, "Vantrel"}}));
+              (std::vector{Message{
+                  "Could not save the folder " + p("Kyle/scripts") + ": " + systemText(std::errc::io_error) +
+                      "\r\nThe earlier file " + p("Kyle/botfiles/Kyle.jkb") +
+                      " could not be put back: Kyle.vantrel-old beside it is no longer the file "
+                      "this Create kept, so the new file stays.",
+                  Icon::Critical, "Vantrel"}}));
     EXPECT_EQ(pairOnDisk(), Pair::Mixed); // whole files: the new personality, the earlier roster entry
     EXPECT_EQ(readBytes(target), "not Vantrel's");
 
@@ -162,7 +174,7 @@ TEST_F(CreateOnDisk, FoldersTheUserMadeIntoLinksAreUsedAsTheyAre) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Could not create the folder " + p("Kyle/scripts") +
-                  ": a link that leads to no folder is there, where a folder belongs. "
+                  ": a link that leads to no folder is there, where a folder belongs.\r\n"
                   "Move or delete that link and create the bot again.");
     EXPECT_FALSE(fs::exists(elsewhere.path() / "none"));
     EXPECT_EQ(listTree(root.path()), (std::set<std::string>{"Kyle", "Kyle/scripts"}));
@@ -181,6 +193,241 @@ TEST_F(CreateOnDisk, AFolderPathLongerThan260Characters) {
     EXPECT_EQ(readBytes(deep / "Kyle/botfiles/Kyle.jkb"), fixture("kyle_road.jkb"));
     EXPECT_EQ(readBytes(deep / "Kyle/scripts/Kyle.bot"), fixture("kyle_road.bot"));
 }
+
+// Files of the user's at names a player may choose beside the bot's (a backup, notes) are never
+// deleted, changed or put back, by a first Create, a Create again or one that fails.
+TEST_F(CreateOnDisk, TheUsersFilesBesideTheBotsAreNeverTouched) {
+    const char* names[] = {"Kyle/botfiles/Kyle.old", "Kyle/botfiles/Kyle.txt", "Kyle/botfiles/Kyle.tmp",
+                           "Kyle/botfiles/kyle.old", "Kyle/botfiles/KYLE.TXT", "Kyle/scripts/Kyle.old",
+                           "Kyle/scripts/Kyle.txt",  "Kyle/scripts/Kyle.tmp",  "Kyle/.vantrel-kept",
+                           "Kyle/.vantrel-kept.txt", "Kyle/.vantrel-create"};
+    const auto plant = [&] {
+        fs::create_directories(at("Kyle/botfiles"));
+        fs::create_directories(at("Kyle/scripts"));
+        for (const char* name : names)
+            writeBytes(at(name), std::string("mine: ") + name);
+    };
+    const auto unchanged = [&] {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(at(name))));
+            // On a file system that ignores case, a name and its variant are one file: the later write.
+            const std::string bytes = read(name);
+            EXPECT_TRUE(bytes.starts_with("mine: ")) << bytes;
+        }
+    };
+    plant();
+    const Snapshot planted = snapshot(root.path());
+    EXPECT_EQ(create(kyleDefaults(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    unchanged();
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    unchanged();
+    messages.shown.clear();
+    const Snapshot before = snapshot(root.path());
+    FaultyFileSystem full(Step::Write, 1, std::errc::no_space_on_device);
+    EXPECT_EQ(create(kyleDefaults(), full), CreateResult::Failed);
+    EXPECT_EQ(snapshot(root.path()), before);
+    unchanged();
+    for (const auto& c : files.calls) {
+        if (c.step != Step::Remove && c.step != Step::Rename) continue;
+        for (const char* name : names) {
+            EXPECT_NE(c.path, at(name)) << stepName(c.step) << " of " << name;
+        }
+    }
+    EXPECT_EQ(planted.size() + 2, before.size()); // the pair, nothing else
+}
+
+// A record the run could not delete is named after "OK!", and once the user has edited one of the
+// files it speaks for nothing: a later Create that fails leaves both files as they are.
+TEST_F(CreateOnDisk, ARecordLeftBehindIsNamedAndOutlivesNoHandEdit) {
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "over an earlier bot" : "a new bot");
+        fs::remove_all(at("Kyle"));
+        if (earlier) earlierBot();
+        messages.shown.clear();
+        FaultyFileSystem recordStays(Step::Remove, 1, std::errc::io_error);
+        EXPECT_EQ(create(kyleRoad(), recordStays), CreateResult::Created);
+        const fs::path record = recordIn(at("Kyle"));
+        EXPECT_EQ(messages.shown,
+                  (std::vector{Message{okMessage("Kyle") + "\r\n" + shownPath(record) +
+                                           " is left behind: it could not be deleted (" +
+                                           systemText(std::errc::io_error) +
+                                           ").\r\nDelete what is left before you zip the folders.",
+                                       Icon::Information, "Vantrel"}}));
+        EXPECT_EQ(pairOnDisk(), Pair::New);
+        EXPECT_FALSE(fs::exists(at("Kyle/botfiles/Kyle.vantrel-old")));
+        ASSERT_TRUE(fs::exists(record));
+
+        writeBytes(at("Kyle/scripts/Kyle.bot"), "edited by hand\r\n");
+        messages.shown.clear();
+        FaultyFileSystem full(Step::Write, 1, std::errc::no_space_on_device);
+        EXPECT_EQ(create(kyleDefaults(), full), CreateResult::Failed);
+        EXPECT_EQ(messages.shown,
+                  (std::vector{Message{"Could not write the file " + p("Kyle/botfiles/Kyle.jkb") + ": " +
+                                           asSentence(systemText(std::errc::no_space_on_device)) +
+                                           "\r\nFree some space on the drive and create the bot again.",
+                                       Icon::Critical, "Vantrel"}}));
+        EXPECT_EQ(read("Kyle/botfiles/Kyle.jkb"), fixture("kyle_road.jkb"));
+        EXPECT_EQ(read("Kyle/scripts/Kyle.bot"), "edited by hand\r\n");
+        EXPECT_EQ(listTree(root.path()), kPairTree);
+    }
+}
+
+// A kept file that cannot be deleted once the pair is in is named after "OK!" too.
+TEST_F(CreateOnDisk, AKeptFileLeftBehindIsNamed) {
+    earlierBot();
+    FaultyFileSystem keptStays(Step::Remove, 3, std::errc::io_error);
+    EXPECT_EQ(create(kyleRoad(), keptStays), CreateResult::Created);
+    EXPECT_EQ(messages.shown,
+              (std::vector{Message{okMessage("Kyle") + "\r\n" + p("Kyle/scripts/Kyle.vantrel-old") +
+                                       " is left behind: it could not be deleted (" +
+                                       systemText(std::errc::io_error) +
+                                       ").\r\nDelete what is left before you zip the folders.",
+                                   Icon::Information, "Vantrel"}}));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    messages.shown.clear();
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+}
+
+// Another program puts something at a working name between its close and its rename: what the rename
+// then gives the final name is not the file Create wrote, so Create fails and puts the earlier pair
+// back. A link never becomes the bot's file.
+TEST_F(CreateOnDisk, WhatIsSwappedInBeforeTheRenameIsNeverMadeFinal) {
+    TempFolder outside;
+    const fs::path target = outside.path() / "target";
+    writeBytes(target, "not Vantrel's");
+    for (const bool link : {false, true})
+        for (const char* working : {"Kyle/botfiles/Kyle.vantrel-new", "Kyle/scripts/Kyle.vantrel-new"})
+            for (const bool earlier : {true, false}) {
+                if (link && !canMakeLinks()) continue;
+                SCOPED_TRACE(std::string(working) + (link ? ", a link" : ", another file") +
+                             (earlier ? ", over an earlier bot" : ", a new bot"));
+                fs::remove_all(at("Kyle"));
+                if (earlier) earlierBot();
+                messages.shown.clear();
+                FaultyFileSystem swapping;
+                swapping.onCall = [&](const FsCall& c) {
+                    if (c.step != Step::Rename || c.path != at(working)) return;
+                    fs::remove(c.path);
+                    if (link)
+                        fs::create_symlink(target, c.path);
+                    else
+                        writeBytes(c.path, "someone else's");
+                };
+                EXPECT_EQ(create(kyleRoad(), swapping), CreateResult::Failed);
+                const std::string final =
+                    std::string(working).substr(0, std::string(working).rfind('.')) +
+                    (std::string(working).find("botfiles") != std::string::npos ? ".jkb" : ".bot");
+                EXPECT_EQ(
+                    messages.shown,
+                    (std::vector{Message{"Could not replace the file " + p(final) +
+                                             ": another program put something else in its place while "
+                                             "Create wrote it.\r\nCreate the bot again.\r\nThe bot's files "
+                                             "are as they were before this Create.",
+                                         Icon::Critical, "Vantrel"}}));
+                if (earlier) {
+                    EXPECT_EQ(pairOnDisk(), Pair::Earlier);
+                    EXPECT_EQ(listTree(root.path()), kPairTree);
+                } else {
+                    EXPECT_EQ(listTree(root.path()), std::set<std::string>{});
+                }
+                EXPECT_EQ(readBytes(target), "not Vantrel's");
+                EXPECT_EQ(listTree(outside.path()), std::set<std::string>{"target"});
+            }
+}
+
+// A name pasted far past what the game has room for is refused from its length before anything else
+// of the bot is read (which would load the Other options with copies of it).
+TEST_F(CreateOnDisk, AHugeNameIsRefusedBeforeAnythingIsRead) {
+    for (const std::size_t length : {std::size_t{116}, std::size_t{64} << 20}) {
+        SCOPED_TRACE(length);
+        messages.shown.clear();
+        TestBotSource source(BotDefinition{});
+        source.def.botName = std::string(length, 'K');
+        EXPECT_EQ(CreateBot(source, {messages, files, root.path(), std::string(kContact)}),
+                  CreateResult::Refused);
+        EXPECT_EQ(source.definitionCalls, 0);
+        EXPECT_EQ(messages.shown,
+                  (std::vector{Message{"\"Bot name\" is " + std::to_string(length) +
+                                           " characters long; the game has room for 115 and would "
+                                           "write past its memory (a server may crash). Shorten "
+                                           "the name and create the bot again.",
+                                       Icon::Critical, "Vantrel"}}));
+        EXPECT_TRUE(files.calls.empty());
+    }
+    TestBotSource fits(BotDefinition::defaults(std::string(115, 'K')));
+    messages.shown.clear();
+    CreateBot(fits, {messages, files, root.path(), std::string(kContact)});
+    EXPECT_EQ(fits.definitionCalls, 1);
+}
+
+#ifdef _WIN32
+
+// Windows: a program holding the earlier file open keeps it from being replaced, whatever it lets
+// others do with it; the message says so before anything is made, and the next Create goes through.
+TEST_F(CreateOnDisk, AFileHeldOpenIsInUseWhateverItsSharing) {
+    for (const DWORD sharing :
+         {DWORD{0}, DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+        SCOPED_TRACE(sharing);
+        earlierBot();
+        const Snapshot before = snapshot(root.path());
+        const HANDLE h = ::CreateFileW(at("Kyle/scripts/Kyle.bot").c_str(), GENERIC_READ, sharing, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
+        ::CloseHandle(h);
+        EXPECT_EQ(
+            messages.shown,
+            (std::vector{Message{"Could not replace the file " + p("Kyle/scripts/Kyle.bot") +
+                                     ": it is in use by another program.\r\nClose it in that program and "
+                                     "create the bot again.",
+                                 Icon::Critical, "Vantrel"}}));
+        EXPECT_EQ(snapshot(root.path()), before);
+        messages.shown.clear();
+        EXPECT_EQ(create(kyleRoad(), files), CreateResult::Created);
+        EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+        EXPECT_EQ(listTree(root.path()), kPairTree);
+    }
+}
+
+// A lock file a power cut left, then made read-only (copied, or "attrib +r /s"), is the program's own:
+// Create takes it at once, and it goes with the lock.
+TEST_F(CreateOnDisk, AReadOnlyLockFileLeftBehindIsTaken) {
+    earlierBot();
+    const fs::path lockFile = at("Kyle/.vantrel-create.lock");
+    writeBytes(lockFile, "");
+    ASSERT_TRUE(::SetFileAttributesW(lockFile.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    TestBotSource source(kyleRoad());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        CreateBot(source, {messages, files, root.path(), std::string(kContact), std::chrono::seconds(30)}),
+        CreateResult::Created);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(messages.shown, onlyOk("Kyle"));
+    EXPECT_EQ(pairOnDisk(), Pair::New);
+    EXPECT_EQ(listTree(root.path()), kPairTree);
+}
+
+TEST_F(CreateOnDisk, AFolderAtTheLockFilesNameIsSaidAsSuch) {
+    earlierBot();
+    fs::create_directory(at("Kyle/.vantrel-create.lock"));
+    EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
+    EXPECT_EQ(
+        messages.shown,
+        (std::vector{Message{"Could not lock the folder " + p("Kyle") +
+                                 ": a folder named .vantrel-create.lock is in it, where Create keeps a file "
+                                 "of its own.\r\nMove or rename that folder and create the bot again.",
+                             Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(pairOnDisk(), Pair::Earlier);
+}
+
+#endif
 
 #ifndef _WIN32
 
@@ -209,15 +456,15 @@ TEST_F(CreateOnDisk, AnAppendOnlyFolderLeavesFilesTheMessageNames) {
     EXPECT_EQ(create(kyleRoad(), files), CreateResult::Failed);
     ASSERT_TRUE(setFlag(at("Kyle/scripts"), FS_APPEND_FL, false));
     const std::string denied = systemText(std::errc::operation_not_permitted);
-    EXPECT_EQ(
-        messages.shown,
-        (std::vector{Message{"Could not rename the file " + p("Kyle/scripts/Kyle.txt") + " to " +
-                                 p("Kyle/scripts/Kyle.bot") + ": " + denied +
-                                 "\r\nThe bot's files are as they were before this Create.\r\n" +
-                                 p("Kyle/scripts/Kyle.txt") + " is left behind: it could not be deleted (" +
-                                 denied + ").\r\n" + p("Kyle/scripts/Kyle.old") +
-                                 " is left behind: it could not be deleted (" + denied + ").",
-                             Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(messages.shown,
+              (std::vector{Message{
+                  "Could not replace the file " + p("Kyle/scripts/Kyle.bot") + ": " + denied +
+                      ".\r\nMove the program's folder to one you can write to and create the bot "
+                      "again.\r\nThe bot's files are as they were before this Create.\r\n" +
+                      p("Kyle/scripts/Kyle.vantrel-new") + " is left behind: it could not be deleted (" +
+                      denied + ").\r\n" + p("Kyle/scripts/Kyle.vantrel-old") +
+                      " is left behind: it could not be deleted (" + denied + ").",
+                  Icon::Critical, "Vantrel"}}));
     EXPECT_EQ(pairOnDisk(), Pair::Earlier);
 
     // The next Create clears them and goes through.
@@ -239,11 +486,13 @@ TEST_F(CreateOnDisk, AnUnchangeableRosterFilePutsTheEarlierPairBack) {
     if (immutable) {
         ASSERT_TRUE(setImmutable(at("Kyle/scripts/Kyle.bot"), false));
     }
-    EXPECT_EQ(messages.shown, (std::vector{Message{"Could not rename the file " + p("Kyle/scripts/Kyle.txt") +
-                                                       " to " + p("Kyle/scripts/Kyle.bot") +
-                                                       ": Operation not permitted\r\nThe bot's files are as "
-                                                       "they were before this Create.",
-                                                   Icon::Critical, "Vantrel"}}));
+    EXPECT_EQ(messages.shown,
+              (std::vector{
+                  Message{"Could not replace the file " + p("Kyle/scripts/Kyle.bot") +
+                              ": Operation not permitted.\r\nMove the program's folder to one you can write "
+                              "to and create the bot again.\r\nThe bot's files are as they were before "
+                              "this Create.",
+                          Icon::Critical, "Vantrel"}}));
     EXPECT_EQ(snapshot(root.path()), before);
 }
 

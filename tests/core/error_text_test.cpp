@@ -9,20 +9,20 @@ namespace vantrel::test {
 namespace {
 
 #ifdef _WIN32
-// A real access-denied error from Windows reaches Create's message decoded; under the French Wine
-// locale (VANTREL_FRENCH_WINDOWS set by the test that runs it so) in French.
+// Access denied, as Windows says it for a folder of another user, reaches Create's message decoded;
+// under the French Wine locale (VANTREL_FRENCH_WINDOWS set by the test that runs it so) in French.
 TEST_F(CreateFixture, AccessDeniedReadsInTheUsersLanguage) {
-    // A folder where the lock file goes, which Windows refuses to open as a file: access denied, and
-    // no other Create holds the lock.
-    fs::create_directories(at("Kyle/.vantrel-create.lock"));
-    EXPECT_EQ(create(kyleDefaults()), CreateResult::Failed);
+    FaultyFileSystem denied(Step::MakeFolder, 1, std::errc::permission_denied);
+    EXPECT_EQ(create(kyleDefaults(), denied), CreateResult::Failed);
     ASSERT_EQ(messages.shown.size(), 1u);
     const std::string& text = messages.shown[0].text;
     EXPECT_EQ(text.find('/'), std::string::npos) << text; // the path in Windows' own form
-    EXPECT_EQ(text, "Could not lock the folder " + shownPath(at("Kyle")) + ": " +
-                        errorText({5, std::system_category()}));
+    const std::string words = errorText({5, std::system_category()});
+    EXPECT_EQ(text, "Could not create the folder " + shownPath(at("Kyle")) + ": " + words +
+                        (words.ends_with('.') ? "" : ".") +
+                        "\r\nMove the program's folder to one you can write to and create the bot again.");
     if (std::getenv("VANTREL_FRENCH_WINDOWS")) {
-        EXPECT_TRUE(text.ends_with(": Acc\u00e8s refus\u00e9.")) << text;
+        EXPECT_NE(text.find(": Acc\u00e8s refus\u00e9.\r\n"), std::string::npos) << text;
     }
 }
 #endif

@@ -62,10 +62,6 @@ Edit personalityOf(std::size_t size) {
     };
 }
 
-Edit pathOf(std::size_t size) {
-    return [=](BotDefinition& d) { d.other.botPath = "/botfiles/" + runOf(size - 14, 'p') + ".jkb"; };
-}
-
 struct Row {
     const char* label;
     Edit edit;

@@ -228,7 +228,23 @@ std::vector<Case> cases() {
          {},
          [](const fs::path& root) {
              fs::create_directories(root / "Nova" / "botfiles");
-             writeBytes(root / "Nova" / "botfiles" / "Nova.txt", "half a file");
+             writeBytes(root / "Nova" / "botfiles" / "Nova.vantrel-new", "half a file");
+         }},
+        // Names a player may give a file of their own: never deleted, never put back.
+        {"the user's files beside the bot's",
+         "Nova",
+         Expect::Created,
+         "",
+         {},
+         [](const fs::path& root) {
+             fs::create_directories(root / "Nova" / "botfiles");
+             fs::create_directories(root / "Nova" / "scripts");
+             for (const char* name : {"Nova.txt", "Nova.old", "Nova.tmp", "nova.old", "NOVA.TXT"}) {
+                 writeBytes(root / "Nova" / "botfiles" / name, "mine");
+                 writeBytes(root / "Nova" / "scripts" / name, "mine");
+             }
+             writeBytes(root / "Nova" / ".vantrel-kept", "mine");
+             writeBytes(root / "Nova" / ".vantrel-kept.txt", "mine");
          }},
 
         {"name of an existing file",
@@ -271,9 +287,11 @@ std::vector<Case> cases() {
         {"working file's name is a folder",
          "Nova",
          Expect::Failed,
-         kFolderWhereFileBelongs,
+         "a folder named Nova.vantrel-new is beside it, where Create keeps a file of its own",
          {},
-         [](const fs::path& root) { fs::create_directories(root / "Nova" / "scripts" / "Nova.txt"); }},
+         [](const fs::path& root) {
+             fs::create_directories(root / "Nova" / "scripts" / "Nova.vantrel-new");
+         }},
         // Its read-only mark is cleared where the system has one, and the file replaced.
         {"read-only final file",
          "Kyle",
@@ -288,7 +306,7 @@ std::vector<Case> cases() {
         {"final file held open by another program",
          "Kyle",
          test::kOnWindows ? Expect::Failed : Expect::Created,
-         test::kOnWindows ? "Kyle.jkb is in use by another program" : "",
+         test::kOnWindows ? "Kyle.jkb: it is in use by another program" : "",
          {},
          {},
          {},
@@ -306,9 +324,9 @@ std::vector<Case> cases() {
         {"unwritable bot folder of the earlier bot",
          "Kyle",
          Expect::Failed,
-         "Could not delete the old file",
+         "Could not write in the folder",
          {},
-         [](const fs::path& root) { writeBytes(root / "Kyle" / ".vantrel-kept.txt", "stale"); },
+         [](const fs::path& root) { writeBytes(root / "Kyle" / ".vantrel-record.vantrel-new", "stale"); },
          "Kyle"},
         {"unwritable empty bot folder",
          "Nova",
@@ -382,7 +400,7 @@ TEST(Hostile, NamesValuesAndFolders) {
             if (c.expect == Expect::Created && isWithin(path, folder)) {
                 // Inside the bot folder only the final files change and working files go.
                 const bool mayChange =
-                    path.ends_with(".jkb") || path.ends_with(".bot") || path.ends_with(".txt");
+                    path.ends_with(".jkb") || path.ends_with(".bot") || path.ends_with(".vantrel-new");
                 if (mayChange) continue;
             }
             ASSERT_NE(it, after.end()) << path << " is gone";
@@ -403,8 +421,8 @@ TEST(Hostile, NamesValuesAndFolders) {
                             path == jkb || path == bot)
                     << path;
             }
-            EXPECT_FALSE(after.count(folder + "/botfiles/" + c.name + ".txt"));
-            EXPECT_FALSE(after.count(folder + "/scripts/" + c.name + ".txt"));
+            EXPECT_FALSE(after.count(folder + "/botfiles/" + c.name + ".vantrel-new"));
+            EXPECT_FALSE(after.count(folder + "/scripts/" + c.name + ".vantrel-new"));
             expectGameReadsBot(root / fromUtf8(c.name), c.name);
         }
     }
@@ -439,8 +457,8 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
             // not is left for the next Create to delete, and the run still counts as done.
             const FsCall& failed = files.calls[std::min<std::size_t>(call, files.calls.size()) - 1];
             const bool keptFileStays =
-                failed.step == Step::Remove &&
-                (failed.path.extension() == ".old" || failed.path.filename() == ".vantrel-kept");
+                failed.step == Step::Remove && (failed.path.extension() == ".vantrel-old" ||
+                                                utf8(failed.path.filename()).starts_with(".vantrel-record."));
             if (!files.faulted() || keptFileStays) {
                 EXPECT_EQ(run.result, CreateResult::Created);
                 EXPECT_GT(call, 20); // each earlier call failed: folders, lock, two working files, renames
@@ -456,8 +474,9 @@ TEST(Hostile, EveryStepFailingInTurnKeepsTheEarlierBot) {
             }
 
             for (const auto& [path, bytes] : after) {
-                EXPECT_FALSE(path.ends_with(".txt")) << path << " left behind";
-                EXPECT_TRUE((!path.ends_with(".old") && !path.ends_with(".vantrel-kept")) || keptFileStays)
+                EXPECT_FALSE(path.ends_with(".vantrel-new")) << path << " left behind";
+                EXPECT_TRUE((!path.ends_with(".vantrel-old") && !path.ends_with(".vantrel-record")) ||
+                            keptFileStays)
                     << path << " left behind";
                 if (!path.ends_with(".jkb") && !path.ends_with(".bot")) continue;
                 ASSERT_TRUE(before.count(path)) << path;

@@ -24,6 +24,7 @@ namespace vantrel::test {
 enum class Step {
     Exists,
     Look,
+    List,
     Read,
     SetReadOnly,
     MakeFolder,
@@ -43,8 +44,9 @@ constexpr std::size_t kSteps = static_cast<std::size_t>(Step::Any) + 1;
 
 inline std::string_view stepName(Step s) {
     constexpr std::array<std::string_view, kSteps> names = {
-        "exists", "look",  "read",  "setReadOnly", "makeFolder", "remove",     "removeFolder", "open",
-        "write",  "flush", "close", "rename",      "link",       "syncFolder", "lockFolder",   "any step"};
+        "exists", "look",         "list",       "read",       "setReadOnly", "makeFolder",
+        "remove", "removeFolder", "open",       "write",      "flush",       "close",
+        "rename", "link",         "syncFolder", "lockFolder", "any step"};
     return names[static_cast<std::size_t>(s)];
 }
 
@@ -87,6 +89,13 @@ public:
             return {};
         }
         return after(real_.look(p, ec));
+    }
+    std::vector<std::filesystem::path> list(const std::filesystem::path& p, std::error_code& ec) override {
+        if (auto e = enter(Step::List, p)) {
+            ec = *e;
+            return {};
+        }
+        return after(real_.list(p, ec));
     }
     std::string read(const std::filesystem::path& p, std::size_t limit, std::error_code& ec) override {
         if (auto e = enter(Step::Read, p)) {
@@ -189,6 +198,7 @@ private:
             }
             return fs_.after(inner_->close());
         }
+        FileId id() const override { return inner_->id(); }
 
     private:
         FaultyFileSystem& fs_;
