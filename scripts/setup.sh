@@ -20,8 +20,9 @@ declare -A sets=(
   [screenshots]="xvfb xauth"
   # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks.
   [package]="git desktop-file-utils appstream"
-  # The static Qt of the Linux release: Qt's source, the headers of the system libraries it links.
-  [static-qt]="dpkg-dev pkg-config libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libxfixes-dev libxi-dev libxrender-dev libxcb1-dev libxcb-cursor-dev libxcb-glx0-dev libxcb-keysyms1-dev libxcb-image0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xinerama0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev"
+  # The static Qt of the Linux release: Qt's source, the headers of the system libraries it links
+  # (and AT-SPI's, for the accessibility bridge's constants).
+  [static-qt]="dpkg-dev pkg-config libatspi2.0-dev libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libxfixes-dev libxi-dev libxrender-dev libxcb1-dev libxcb-cursor-dev libxcb-glx0-dev libxcb-keysyms1-dev libxcb-image0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xinerama0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev"
   # Starting the unpacked program under X, clicking it and typing with a dead key.
   [archive]="xvfb xauth xdotool x11-utils x11-xkb-utils"
   # The Windows cross build (scripts/windows.sh): mingw-w64, Qt's and GoogleTest's sources, Wine with
