@@ -182,3 +182,4 @@ for release in ${VANTREL_CLEAN_SYSTEMS-$default_systems}; do
     echo \"PASS: desktop entry and metainfo valid for $release's \$(appstreamcli --version)\""
   bash "$root/scripts/debian_root.sh" remove "$system"
 done
+bash "$root/tests/package/atspi_test.sh" "$archive" "${VANTREL_CLEAN_SYSTEMS-$default_systems}"
