@@ -140,8 +140,8 @@ try:
     named_buttons = sum(1 for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name)
     text_boxes = sum(1 for n in nodes if is_text(n))
     print(f"main window: {len(nodes)} accessible nodes, {named_buttons} named push buttons, {text_boxes} text boxes")
-    for role, name in ((pyatspi.ROLE_PUSH_BUTTON, "Create bot!"), (pyatspi.ROLE_PUSH_BUTTON, "Other options")):
-        if not any(n.getRole() == role and n.name == name for n in nodes):
+    for name in ("Other options", "Create bot!", "About", "Exit"):
+        if not any(n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name for n in nodes):
             sys.exit(f"FAIL: no push button named {name!r}")
 
     name_box = find(main, "the bot name box", lambda n: is_text(n) and text_of(n) == "Bot name...")
@@ -180,10 +180,7 @@ try:
     press(find(main, "Create bot!", lambda n: is_button(n) and n.name == "Create bot!"))
     message = find(app, "the final message", lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name.startswith("OK!"))
     print(f"message read: {message.name.splitlines()[0]!r}")
-    box = message
-    while box.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_FRAME):
-        box = box.parent
-    press(find(box, "the message's OK button", lambda n: is_button(n) and n.name == "OK"))
+    press(find(app, "the message's OK button", lambda n: is_button(n) and n.name == "OK"))
     wait_for("the message to close", lambda: gone(message))
 finally:
     process.terminate()
