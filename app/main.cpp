@@ -7,9 +7,24 @@
 
 #include <QApplication>
 
+namespace {
+// Some desktops name a platform for every program (QT_QPA_PLATFORM=wayland); one this build lacks
+// would end the start with an error. Qt tries a list in order: the native platform comes last.
+void fallBackToNativePlatform() {
+#ifdef Q_OS_WIN
+    constexpr char native[] = ";windows";
+#else
+    constexpr char native[] = ";xcb";
+#endif
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (!asked.isEmpty()) qputenv("QT_QPA_PLATFORM", asked + native);
+}
+} // namespace
+
 // Nothing is kept between runs, so an exception here has nothing to lose: it ends the program with
 // its message.
 int main(int argc, char* argv[]) { // NOLINT(bugprone-exception-escape)
+    fallBackToNativePlatform();
     QApplication app(argc, argv);
     // Desktops match the windows to the menu entry (and its icon) by this name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(vantrel::settings::kDesktopFileName.data(),

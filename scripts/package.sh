@@ -22,12 +22,17 @@ sudo=""
 
 source scripts/static_qt.sh
 qt_options=(
-  "${qt_base_options[@]}" -DFEATURE_testlib=OFF "${qt_unused_options[@]}" -DFEATURE_androiddeployqt=OFF
+  "${qt_base_options[@]}" -DFEATURE_testlib=OFF "${qt_unused_options[@]}" "${qt_lite_options[@]}"
+  -DFEATURE_androiddeployqt=OFF
   # The xcb platform with the system's X11 libraries, fontconfig and FreeType.
   -DFEATURE_xcb=ON -DFEATURE_xkbcommon=ON -DFEATURE_fontconfig=ON -DFEATURE_system_freetype=ON
   "${qt_bundled_options[@]}" -DFEATURE_system_xcb_xinput=OFF
   -DFEATURE_libinput=OFF -DFEATURE_evdev=OFF -DFEATURE_mtdev=OFF -DFEATURE_tslib=OFF -DFEATURE_eglfs=OFF
-  -DFEATURE_linuxfb=OFF -DFEATURE_vnc=OFF -DFEATURE_libudev=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_linuxfb=OFF -DFEATURE_vnc=OFF -DFEATURE_libudev=OFF
+  # Screen readers: the AT-SPI bridge, with D-Bus loaded when the program runs (Qt's own headers,
+  # libdbus-1 opened if the system has it), so nothing more is needed to start.
+  -DFEATURE_dbus=ON -DFEATURE_dbus_linked=OFF -DFEATURE_accessibility=ON
+  -DFEATURE_accessibility_atspi_bridge=ON
   # No MIME database inside (unused; its gzip header holds the time Qt was built).
   -DFEATURE_mimetype_database=OFF
   # moc, rcc and uic of the host Qt, which is the same version.
@@ -44,6 +49,19 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 # rcc stamps each embedded file with its modification time unless told otherwise.
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=$SOURCE_DATE_EPOCH LC_ALL=C TZ=UTC
 
+# How the program links: GCC's C++ runtime inside; no position-independent executable (its
+# relocations would make it larger and its start slower); the xcb helper libraries the xcb platform
+# uses from Debian's static archives (libxcb-image's own use of libxcb-util last), so the system
+# needs only what every X11 desktop has: libX11, libX11-xcb, libxcb, libxkbcommon(-x11),
+# fontconfig and FreeType.
+libdir=/usr/lib/$(gcc -print-multiarch)
+static_link=(-DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc -no-pie"
+  -DCMAKE_CXX_STANDARD_LIBRARIES="$libdir/libxcb-util.a")
+for lib in ICCCM:icccm IMAGE:image KEYSYMS:keysyms RANDR:randr RENDER:render RENDERUTIL:render-util \
+  SHAPE:shape SHM:shm SYNC:sync XFIXES:xfixes XKB:xkb; do
+  static_link+=("-DXCB_${lib%%:*}_LIBRARY=$libdir/libxcb-${lib#*:}.a")
+done
+
 # A fresh tree: rcc's output from an earlier commit would keep that commit's time, as its
 # commands do not depend on the variable. -O2 as Debian builds its packages (gcc 12 at -O3 also
 # warns falsely inside std::string); GCC's C++ runtime inside the program, so the system's need not
@@ -52,7 +70,7 @@ rm -rf "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_FUZZ=OFF -DVANTREL_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_PREFIX_PATH="$qt_prefix" "${host_qt[@]}" \
-  -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" "$@" >/dev/null
+  "${static_link[@]}" "$@" >/dev/null
 # The program and the launcher that starts it (packaging/linux/launcher.c).
 cmake --build "$build" --target vantrel vantrel_launcher
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a script needs, only when some are missing.
 # Usage: scripts/setup.sh [set...]   sets: run (always), test, bench, bench-run, fuzz, screenshots, package,
-#   archive, format, lint, debootstrap, trixie, windows, disks, static-qt
+#   archive, format, lint, debootstrap, trixie, windows, disks, static-qt, atspi
 # Without root and without sudo that works, it prints the one apt-get line to run (or to hand to an
 # administrator) and fails. Another package manager holding the apt lock is waited for.
 set -euo pipefail
@@ -24,10 +24,14 @@ declare -A sets=(
   # The commit time for reproducible builds, the archive, the desktop entry and metainfo checks, musl
   # for the launcher.
   [package]="git desktop-file-utils appstream musl-tools"
-  # The static Qt of the Linux release: Qt's source, the headers of the system libraries it links.
-  [static-qt]="dpkg-dev pkg-config libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libxfixes-dev libxi-dev libxrender-dev libxcb1-dev libxcb-cursor-dev libxcb-glx0-dev libxcb-keysyms1-dev libxcb-image0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xinerama0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev"
+  # The static Qt of the Linux release: Qt's source, the headers of the system libraries it links
+  # (and AT-SPI's, for the accessibility bridge's constants).
+  [static-qt]="dpkg-dev pkg-config libatspi2.0-dev libfontconfig-dev libfreetype-dev libx11-dev libx11-xcb-dev libxext-dev libxfixes-dev libxi-dev libxrender-dev libxcb1-dev libxcb-cursor-dev libxcb-glx0-dev libxcb-keysyms1-dev libxcb-image0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-sync-dev libxcb-xfixes0-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xinerama0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev"
   # Starting the unpacked program under X, clicking it and typing with a dead key.
   [archive]="xvfb xauth xdotool x11-utils x11-xkb-utils"
+  # The screen reader's road through the release (tests/package/atspi_test.sh): a D-Bus session,
+  # the AT-SPI bus and registry, and Python's AT-SPI client.
+  [atspi]="dbus-daemon dbus-bin at-spi2-core python3-pyatspi xvfb xauth"
   # The Windows cross build (scripts/windows.sh): mingw-w64, Qt's and GoogleTest's sources, Wine with
   # its fonts, the zip, and the French locale its error-text test uses.
   # Clean Debian systems for the stages that test another Qt or a system without one.

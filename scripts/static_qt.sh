@@ -15,9 +15,23 @@ qt_base_options=(
 )
 # What the program does not use.
 qt_unused_options=(
-  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_dbus=OFF
+  -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
   -DFEATURE_xml=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+)
+# Parts of Core, Gui and Widgets the program never reaches: dialogs, widgets and formats it does not
+# show or read, style sheets (it sets none), shared memory.
+qt_lite_options=(
+  -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_pdf=OFF -DFEATURE_movie=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+  -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF
+  -DFEATURE_style_stylesheet=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+  -DFEATURE_filedialog=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF
+  -DFEATURE_progressdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_mdiarea=OFF
+  -DFEATURE_splashscreen=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_fontcombobox=OFF
 )
 # Qt's own copies of these libraries go inside the program.
 qt_bundled_options=(
@@ -62,8 +76,19 @@ build_static_qt() {
   local prefix=$1 label=$2 jobs=$3
   shift 3
   [ -f "$prefix/.complete" ] && return 0
-  local work src
+  local work src lock
   mkdir -p "$cache"
+  # One build per prefix: a second run at the same time waits for the first, then finds it complete
+  # (a prefix, once complete, is never replaced).
+  exec {lock}>"$prefix.lock"
+  if ! flock -n "$lock"; then
+    echo "Waiting for the build of $prefix that another run holds"
+    flock "$lock"
+  fi
+  if [ -f "$prefix/.complete" ]; then
+    exec {lock}>&-
+    return 0
+  fi
   work=$(mktemp -d -p "$cache" qt-build.XXXXXX)
   trap 'rm -rf "$work"' EXIT
   echo "Building Qt $qt_version for $label into $prefix ($jobs jobs)"
@@ -75,6 +100,7 @@ build_static_qt() {
   cmake --build "$work/build" --parallel "$jobs"
   cmake --install "$work/build" --prefix "$prefix" >/dev/null
   touch "$prefix/.complete"
+  exec {lock}>&-
   rm -rf "$work"
   trap - EXIT
 }

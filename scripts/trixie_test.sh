@@ -23,6 +23,22 @@ mkdir "$root/src"
 git ls-files -z --cached --others --exclude-standard |
   tar --null --ignore-failed-read -T - -cf - | tar -C "$root/src" -xf -
 
+# The system's X servers (xvfb-run -a in its tests) see only its own lock files, yet share this
+# machine's socket names: they start at a block of display numbers that no X server here uses and
+# that this machine's xvfb-run -a (counting up from 99) does not reach, every lower number marked
+# taken inside the system.
+in_use=" $({ grep -o '@/tmp/.X11-unix/X[0-9]*' /proc/net/unix || true; } | sed 's/.*X//' | tr '\n' ' ')"
+in_use+="$(find /tmp -maxdepth 1 -name '.X*-lock' | sed 's/.*\.X\([0-9]*\)-lock$/\1/' | tr '\n' ' ')"
+block_free() {
+  local n
+  for ((n = $1; n < $1 + 100; n++)); do
+    case $in_use in *" $n "*) return 1 ;; esac
+  done
+}
+first=1000
+until block_free "$first"; do first=$((first + 100)); done
+for ((n = 99; n < first; n++)); do : >"$root/tmp/.X$n-lock"; done
+
 # Nothing of this machine's environment goes in but a proxy apt may need: the clean system's own
 # paths and a plain locale.
 keep=()

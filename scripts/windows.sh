@@ -31,12 +31,16 @@ runtime $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"
 # the program and its tests use.
 source scripts/static_qt.sh
 qt_options=(
-  "${qt_base_options[@]}" -DFEATURE_testlib=ON "${qt_unused_options[@]}"
-  -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF
+  "${qt_base_options[@]}" -DFEATURE_testlib=ON "${qt_unused_options[@]}" "${qt_lite_options[@]}"
+  -DFEATURE_dbus=OFF -DFEATURE_pkg_config=OFF -DFEATURE_androiddeployqt=OFF
   # FreeType only for the offscreen platform the window tests run on.
   -DFEATURE_system_freetype=OFF "${qt_bundled_options[@]}"
   # Debian's source lacks the Windows tablet header; DirectWrite 3 fails to link in 6.4.2.
   -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF -DFEATURE_direct2d=OFF
+  # Smaller: no MIME database (unused), no Vista style (the windows draw in Fusion), -Os. UI
+  # Automation (accessibility, on by default) stays.
+  -DFEATURE_mimetype_database=OFF -DFEATURE_style_windowsvista=OFF -DFEATURE_optimize_size=ON
+  -DFEATURE_accessibility=ON
 )
 toolchain_id=$(sha256sum <"$toolchain")
 qt_key=$(printf '%s\n' "$qt_version" "${qt_options[*]}" "$compiler_id" "$toolchain_id" | sha256sum | cut -c1-12)

@@ -59,7 +59,9 @@ echo "unpacked: $(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')"
 
 # A keyboard with "é" on a key of its own, for xdotool to type; Wine reads the layout when it starts.
 setxkbmap fr
-(cd "$folder" && exec wine ./vantrel.exe) &
+# Started with a platform it does not have (Wine hands WINEQT_ variables over as QT_ ones), as some
+# desktops name one for every program: it falls back to the windows platform.
+(cd "$folder" && WINEQT_QPA_PLATFORM=wayland exec wine ./vantrel.exe) &
 pid=$!
 if ! deadline=60 x_wait_for x_is_mapped "$caption"; then
   echo "FAIL: no window captioned \"$caption\""

@@ -269,15 +269,13 @@ for case in ${VANTREL_CLEAN_SYSTEMS-$default_systems}; do
     echo "PASS: in Debian 11 the start shows that its glibc is too old"
     ;;
   xfce)
+    # Every library the archive needs is one the Xfce task brings: a start there must make Kyle.
     if [ -n "$lacking" ]; then
-      sonames=$(for p in $lacking; do awk -v p="$p" '$1 == p {print $2}' "$root/packaging/linux/system-libraries.txt"; done)
-      # shellcheck disable=SC2046,SC2086
-      in_x --notice "$system" "$program" $sonames "sudo apt install $lacking"
-      echo "PASS (for now): in the Xfce system the start shows the notice naming what the task lacks"
-    else
-      in_x --inside "$system/root/$games/$top" "$root/tests/data" "$system" "$program"
-      echo "PASS: in a Debian 12 with the Xfce task's libraries, the program made Kyle beside itself"
+      echo "FAIL: the archive needs libraries Debian 12's Xfce task lacks: $lacking"
+      exit 1
     fi
+    in_x --inside "$system/root/$games/$top" "$root/tests/data" "$system" "$program"
+    echo "PASS: in a Debian 12 with the Xfce task's libraries, the program made Kyle beside itself"
     ;;
   *)
     in_x --inside "$system/root/$games/$top" "$root/tests/data" "$system" "$program"
@@ -317,3 +315,4 @@ CHECK
   debian_root remove "$system"
   echo "$case: system made in ${made_in} s, the whole case $((SECONDS - start)) s"
 done
+bash "$root/tests/package/atspi_test.sh" "$archive" "${VANTREL_CLEAN_SYSTEMS-$default_systems}"
