@@ -103,15 +103,15 @@ start
 
 case="two libraries missing"
 echo 127 >"$work/exit"
-echo "vantrel.bin: error while loading shared libraries: libxcb-icccm.so.4: cannot open shared object file" \
+echo "vantrel.bin: error while loading shared libraries: libfontconfig.so.1: cannot open shared object file" \
   >"$work/loader-line"
-printf '\tlinux-vdso.so.1 (0x00007ffd)\n\tlibxcb-icccm.so.4 => not found\n\tlibX11.so.6 => /usr/lib/x86_64-linux-gnu/libX11.so.6 (0x7f)\n\tlibxkbcommon-x11.so.0 => not found\n\tlibxcb-icccm.so.4 => not found\n' >"$work/trace"
+printf '\tlinux-vdso.so.1 (0x00007ffd)\n\tlibfontconfig.so.1 => not found\n\tlibX11.so.6 => /usr/lib/x86_64-linux-gnu/libX11.so.6 (0x7f)\n\tlibxkbcommon-x11.so.0 => not found\n\tlibfontconfig.so.1 => not found\n' >"$work/trace"
 start
 [ "$code" -eq 127 ] || fail "$case: status $code, not the loader's 127"
-expect_shown zenity "Vantrel needs libxcb-icccm.so.4 and libxkbcommon-x11.so.0, which this system lacks." \
-  "Debian, Ubuntu:  sudo apt install libxcb-icccm4 libxkbcommon-x11-0" \
-  "Fedora:          sudo dnf install xcb-util-wm libxkbcommon-x11" \
-  "Arch:            sudo pacman -S --needed xcb-util-wm libxkbcommon-x11"
+expect_shown zenity "Vantrel needs libfontconfig.so.1 and libxkbcommon-x11.so.0, which this system lacks." \
+  "Debian, Ubuntu:  sudo apt install libfontconfig1 libxkbcommon-x11-0" \
+  "Fedora:          sudo dnf install fontconfig libxkbcommon-x11" \
+  "Arch:            sudo pacman -S --needed fontconfig libxkbcommon-x11"
 grep -qF "error while loading shared libraries" "$work/stderr" || fail "$case: the loader's own line is not on stderr"
 
 case="no zenity, kdialog failing"
@@ -119,19 +119,19 @@ rm "$bin/zenity"
 fails kdialog
 shows xmessage
 start
-expect_shown xmessage "sudo apt install libxcb-icccm4 libxkbcommon-x11-0"
+expect_shown xmessage "sudo apt install libfontconfig1 libxkbcommon-x11-0"
 
 case="only a notification service"
 rm "$bin/xmessage"
 shows notify-send
 start
-expect_shown notify-send "sudo dnf install xcb-util-wm libxkbcommon-x11"
+expect_shown notify-send "sudo dnf install fontconfig libxkbcommon-x11"
 
 case="no display"
 rm -f "$work/shown" "$work/stderr"
 env -i WORK="$work" PATH="$bin" "$dir/vantrel" 2>"$work/stderr" || true
 [ ! -f "$work/shown" ] || fail "$case: a notice tool ran without a display"
-grep -qF "sudo pacman -S --needed xcb-util-wm libxkbcommon-x11" "$work/stderr" || fail "$case: nothing on stderr"
+grep -qF "sudo pacman -S --needed fontconfig libxkbcommon-x11" "$work/stderr" || fail "$case: nothing on stderr"
 
 case="glibc too old"
 rm -f "$work/loader-line"
