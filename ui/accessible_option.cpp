@@ -51,9 +51,9 @@ public:
     // An option takes clicks on its mark and caption only: the place a pointer can press.
     QRect rect() const override {
         const QAbstractButton* b = button();
+        if (!b->isVisible()) return {};
         const bool radio = qobject_cast<const QRadioButton*>(b) != nullptr;
-        if (!b->isVisible() || (!radio && !qobject_cast<const QCheckBox*>(b)))
-            return QAccessibleWidget::rect();
+        if (!radio && !qobject_cast<const QCheckBox*>(b)) return QAccessibleWidget::rect();
         QStyleOptionButton o;
         o.initFrom(b);
         o.text = b->text();
