@@ -118,9 +118,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::buildSideGroup() {
     auto* frame = addGroup(this, "Frame1", "Bot side", twips(120, 2790, 1695, 1215), "Bot side");
     const auto sideButton = [frame](const char* name, const char* caption, int top, const QColor& text) {
-        auto* b = addButton(frame, name, caption, twips(360, top, 975, 255), "Your side...", caption);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
+        auto* b = addOptionButton(frame, name, caption, twips(360, top, 975, 255), "Your side...");
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, text);
         p.setColor(QPalette::Button, light3D);

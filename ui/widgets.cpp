@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include "accessible_option.h"
 #include "crlf_text.h"
 #include "pictures.h"
 
@@ -106,6 +107,19 @@ QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view 
     return b;
 }
 
+QPushButton* addOptionButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
+                             std::string_view tooltip) {
+    // Checkable before it has a caption or a name: each of them makes its accessible interface,
+    // and only an option's interface presses it like a click.
+    auto* b = new QPushButton(parent);
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    b->setText(qs(caption));
+    placed(b, name, r, qs(caption));
+    b->setToolTip(qs(tooltip));
+    return b;
+}
+
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,
                             std::string_view accessible) {
     auto* t = placed(new TextArea(parent), name, r, qs(accessible));
@@ -156,6 +170,7 @@ void setBoxBackground(QWidget* w, const QColor& background) {
 }
 
 void setUpWindow(QWidget* w, const char* name, const QString& caption, int widthTwips, int heightTwips) {
+    useClickingOptions();
     w->setObjectName(QString::fromLatin1(name));
     w->setWindowTitle(caption);
     w->setAccessibleName(caption);

@@ -57,6 +57,9 @@ QLineEdit* addLineEdit(QWidget* parent, std::string_view name, std::string_view 
 // The accessible name defaults to the caption.
 QPushButton* addButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
                        std::string_view tooltip = {}, std::string_view accessible = {});
+// An option drawn as a push button, exclusive among its siblings.
+QPushButton* addOptionButton(QWidget* parent, std::string_view name, std::string_view caption, const QRect& r,
+                             std::string_view tooltip);
 // Multi-line box with both scroll bars that moves focus on Tab, like the boxes the layout was drawn
 // with; a paste is cut to kLongestBoxText.
 QPlainTextEdit* addTextArea(QWidget* parent, std::string_view name, const QRect& r,

@@ -5,8 +5,11 @@
 #include "gui_support.h"
 #include "message_box.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace vantrel::guitest {
@@ -303,6 +306,27 @@ QStringList lines(const QList<Expected>& table) {
     return out;
 }
 
+// The force part of the main window and of the bot behind it: every option and side button, both
+// side groups, the points, the error label, and the side and levels the bot gets.
+QStringList forceState(ui::MainWindow& w) {
+    QStringList out;
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isCheckable()) out << b->objectName() + (b->isChecked() ? " on" : " off");
+    for (const char* frame : {"Frame5", "Frame6"})
+        out << QLatin1String(frame) + (control(&w, frame)->isEnabled() ? " enabled" : " disabled");
+    out << "points " + textOf(&w, "Text13") << "error \"" + control<QLabel>(&w, "Label29")->text() + "\"";
+    out << QStringLiteral("side %1").arg(w.force().botSide);
+    QStringList levels;
+    for (const int level : w.force().level)
+        levels << QString::number(level);
+    return out << "levels " + levels.join(' ');
+}
+
+QAccessibleActionInterface* actionsOf(QWidget* w) {
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->actionInterface() : nullptr;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -322,6 +346,104 @@ private slots:
         QCOMPARE(tree(windows[0]), lines(mainWindow(contact)));
         QCOMPARE(tree(windows[1]), lines(otherOptions()));
         QCOMPARE(tree(windows[2]), lines(about(contact, icq)));
+    }
+
+    // A screen reader's or voice control's press of an option is a click: the same handlers run,
+    // once, and the bot is the one shown, step by step, as on the mouse road beside it.
+    void assistivePressIsAClick_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected"); // a part of the state after the last step
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        const QString press = QAccessibleActionInterface::pressAction();
+        for (const QString& action : {toggle, press}) {
+            const auto row = [&action](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(action + ": " + name)) << action;
+            };
+            row("Dark") << QStringList{"side2"}
+                        << QStringList{"side2 on", "Frame5 disabled", "Frame6 enabled", "points 100",
+                                       "side 2"};
+            row("Grip level 3 after Dark")
+                << QStringList{"side2", "Option29"} << QStringList{"Option29 on", "points 90", "side 2"};
+            row("Grip level 3 twice, then Dark again")
+                << QStringList{"side2", "Option29", "Option29", "side2"}
+                << QStringList{"Option29 on", "Frame6 enabled", "points 90", "error \"\""};
+            row("Heal level 3, then Dark") << QStringList{"Option20", "side2"}
+                                           << QStringList{"Option20 off", "Frame5 disabled", "points 100"};
+            row("Light after Grip") << QStringList{"side2", "Option29", "side1"}
+                                    << QStringList{"side1 on", "Option29 off", "Frame6 disabled",
+                                                   "points 100", "side 1"};
+            row("Grip while Light") << QStringList{"Option29"}
+                                    << QStringList{"Option29 off", "Frame6 disabled", "points 100"};
+            row("every neutral and Light side power at level 3")
+                << QStringList{"Option2",  "Option5",  "Option8",  "Option11", "Option14",
+                               "Option17", "Option20", "Option23", "Option26"}
+                << QStringList{"points -10", "error \"ERROR!\""};
+        }
+    }
+    void assistivePressIsAClick() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        Session byMouse;
+        Session byAction;
+        byMouse.window().show();
+        QVERIFY(byAction.showActive());
+        ui::MainWindow& w = byAction.window();
+        for (const QString& step : steps) {
+            QAbstractButton* b = control<QAbstractButton>(&w, step);
+            QAccessibleActionInterface* actions = actionsOf(b);
+            QVERIFY(actions);
+            const bool enabled = b->isEnabled();
+            QCOMPARE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()), enabled);
+            QSignalSpy clicked(b, &QAbstractButton::clicked);
+            actions->doAction(action);
+            QCOMPARE(clicked.size(), enabled ? 1 : 0);
+            click(&byMouse.window(), step);
+            QCOMPARE(forceState(w), forceState(byMouse.window()));
+        }
+        const QStringList state = forceState(w);
+        for (const QString& part : expected)
+            QVERIFY2(state.contains(part), qPrintable(part + " not in: " + state.join(", ")));
+    }
+
+    // Every checkable button of the three windows offers Toggle while it can be used, and Toggle
+    // clicks it once; SetFocus only gives it the keyboard; the place it reports takes a click.
+    void everyOptionOffersAClick() {
+        Session s;
+        const QList<QWidget*> windows = s.showAllWindows();
+        QCOMPARE(windows.size(), 3);
+        QVERIFY(activate(windows[0]));
+        QStringList options;
+        for (QWidget* window : windows) {
+            for (QAbstractButton* b : controls<QAbstractButton>(window, QString())) {
+                if (!b->isCheckable()) continue;
+                options << b->objectName();
+                QAccessibleInterface* i = QAccessible::queryAccessibleInterface(b);
+                QVERIFY(i->state().checkable);
+                const QStringList offered = i->actionInterface()->actionNames();
+                QSignalSpy clicked(b, &QAbstractButton::clicked);
+                if (!b->isEnabled()) {
+                    QVERIFY2(offered.isEmpty(), qPrintable(b->objectName()));
+                    i->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                    QCOMPARE(clicked.size(), 0);
+                    continue;
+                }
+                QCOMPARE(offered, QStringList({QAccessibleActionInterface::toggleAction(),
+                                               QAccessibleActionInterface::setFocusAction()}));
+                i->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+                QVERIFY(b->hasFocus());
+                QCOMPARE(clicked.size(), 0);
+                i->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                QCOMPARE(clicked.size(), 1);
+                QVERIFY(b->isChecked());
+                QVERIFY(i->state().checked);
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->mapFromGlobal(i->rect().center()));
+                QCOMPARE(clicked.size(), 2);
+            }
+        }
+        // The options there are: the side buttons and the level options of the main window.
+        QCOMPARE(options.size(), 2 + 45);
     }
 
     // Every control the keyboard reaches shows that it has the focus: it looks otherwise than
