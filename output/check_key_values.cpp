@@ -217,11 +217,11 @@ std::optional<Message> forceBudgetRefused(int pointsLeft) {
     if (pointsLeft < 0 || pointsLeft >= g::kSaberPointsCharged) return std::nullopt;
     const int keepAtDefault = g::kMostForcePoints - g::kDefaultRankForcePoints + g::kSaberPointsCharged;
     return refusal(std::to_string(pointsLeft) + (pointsLeft == 1 ? " force point is" : " force points are") +
-                       " left, but the game charges a point each for Saber Attack and Defence level 1",
-                   "Keep " + std::to_string(g::kSaberPointsCharged) + " points left for a " +
+                       " left, but the game charges Saber Attack and Defence level 1 a point each",
+                   "Keep " + std::to_string(g::kSaberPointsCharged) + " for a " +
                        std::to_string(g::kMostForcePoints) + "-point server, " +
-                       std::to_string(keepAtDefault) + " at the default rank (" +
-                       std::to_string(g::kDefaultRankForcePoints) + ")");
+                       std::to_string(keepAtDefault) + " at the default of " +
+                       std::to_string(g::kDefaultRankForcePoints));
 }
 
 } // namespace vantrel

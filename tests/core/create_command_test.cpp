@@ -294,12 +294,10 @@ TEST_F(CreateFixture, ForcePointsTheGameCharges) {
     } rows[] = {
         {2, ""},
         // A server gives 100 at most, 75 at its default rank.
-        {1,
-         "1 force point is left, but the game charges a point each for Saber Attack and Defence level 1. "
-         "Keep 2 points left for a 100-point server, 27 at the default rank (75) and create the bot again."},
-        {0,
-         "0 force points are left, but the game charges a point each for Saber Attack and Defence level 1. "
-         "Keep 2 points left for a 100-point server, 27 at the default rank (75) and create the bot again."},
+        {1, "1 force point is left, but the game charges Saber Attack and Defence level 1 a point each. "
+            "Keep 2 for a 100-point server, 27 at the default of 75 and create the bot again."},
+        {0, "0 force points are left, but the game charges Saber Attack and Defence level 1 a point each. "
+            "Keep 2 for a 100-point server, 27 at the default of 75 and create the bot again."},
     };
     ASSERT_EQ(create(kyleDefaults()), CreateResult::Created);
     const Snapshot before = snapshot(root.path());

@@ -283,9 +283,8 @@ private slots:
                          QCOMPARE(textOf(&s.window(), "Text13"), QStringLiteral("0"));
                      })
             << QStringList{critical(
-                   "0 force points are left, but the game charges a point each for Saber Attack and "
-                   "Defence level 1. Keep 2 points left for a 100-point server, 27 at the default rank "
-                   "(75) and create the bot again.")}
+                   "0 force points are left, but the game charges Saber Attack and Defence level 1 a point "
+                   "each. Keep 2 for a 100-point server, 27 at the default of 75 and create the bot again.")}
             << true << QStringList();
         QTest::newRow("points of exactly 2") << named("Kyle", [](Session& s) {
             clickAll(&s.window(), kNeutralAndSaberFull + QStringList{"Option4", "Option24", "Option15"});
