@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The lint CI runs, each failing on a finding: clang-tidy (.clang-tidy) over the product code, read
+# The lint CI runs, each failing on a finding: clang-tidy (.clang-tidy: bugs, needless copies, the
+# static analyser, no function above cognitive complexity 25) over the product code, read
 # from the compile database of a build already made (scripts/test.sh makes build/), and shellcheck
 # over every shell script. An exception is marked where it is, NOLINT(check) or
 # "shellcheck disable=SCxxxx", with its reason.
@@ -16,11 +17,5 @@ echo "== clang-tidy"
 # The windows half of disk/ needs the Windows headers; the cross build compiles it with -Werror.
 run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$(nproc)" -quiet \
   "^$PWD/(model|game|disk|output|ui|app|resources)/[^/]*\.cpp\$"
-echo "== cognitive complexity"
-# The game reader and the game check, the rules a maintainer edits most: no function above 25.
-run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$(nproc)" -quiet \
-  -checks='-*,readability-function-cognitive-complexity' \
-  -config="{WarningsAsErrors: '*', CheckOptions: [{key: readability-function-cognitive-complexity.Threshold, value: 25}]}" \
-  "^$PWD/(game/[^/]*|output/(game_check|check_)[^/]*)\.cpp\$"
 echo "== shellcheck"
 git ls-files -z "*.sh" .ci/run | xargs -0 shellcheck -x

@@ -42,6 +42,43 @@ bool narrowAscii4(const char16_t* in, char* out) {
         out[k] = static_cast<char>(in[k]);
     return true;
 }
+
+// Copies the plain ASCII run at `in`, sixteen or four characters at a time, while there is one.
+void copyAsciiRun(const char16_t*& in, const char16_t* stop, char*& o) {
+    while (stop - in >= 16 && narrowAscii16(in, o)) {
+        in += 16;
+        o += 16;
+    }
+    while (stop - in >= 4 && narrowAscii4(in, o)) {
+        in += 4;
+        o += 4;
+    }
+}
+
+// Writes the character `c` as UTF-8, a break as CR LF; a high surrogate takes its pair from `in`.
+char* encodeOne(char16_t c, const char16_t*& in, const char16_t* end, char* o) {
+    if (c < 0x80) {
+        *o++ = static_cast<char>(c);
+    } else if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+        *o++ = '\r';
+        *o++ = '\n';
+    } else if (c < 0x800) {
+        *o++ = static_cast<char>(0xC0 | (c >> 6));
+        *o++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in)) {
+        const char32_t u = QChar::surrogateToUcs4(c, *in++);
+        *o++ = static_cast<char>(0xF0 | (u >> 18));
+        *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        const char16_t u = QChar::isSurrogate(c) ? char16_t(QChar::ReplacementCharacter) : c;
+        *o++ = static_cast<char>(0xE0 | (u >> 12));
+        *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return o;
+}
 } // namespace
 
 std::string crLfUtf8(std::u16string_view text) {
@@ -58,37 +95,11 @@ std::string crLfUtf8(std::u16string_view text) {
         char* o = buffer;
         const char16_t* const stop = in + std::min<std::ptrdiff_t>(end - in, kChunk);
         while (in < stop) {
-            // Plain ASCII runs dominate: sixteen characters at a time while none is past ASCII.
-            while (stop - in >= 16 && narrowAscii16(in, o)) {
-                in += 16;
-                o += 16;
-            }
-            while (stop - in >= 4 && narrowAscii4(in, o)) {
-                in += 4;
-                o += 4;
-            }
+            // Plain ASCII runs dominate.
+            copyAsciiRun(in, stop, o);
             if (in == stop) break;
             const char16_t c = *in++;
-            if (c < 0x80) {
-                *o++ = static_cast<char>(c);
-            } else if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-                *o++ = '\r';
-                *o++ = '\n';
-            } else if (c < 0x800) {
-                *o++ = static_cast<char>(0xC0 | (c >> 6));
-                *o++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in)) {
-                const char32_t u = QChar::surrogateToUcs4(c, *in++);
-                *o++ = static_cast<char>(0xF0 | (u >> 18));
-                *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-                *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                *o++ = static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                const char16_t u = QChar::isSurrogate(c) ? char16_t(QChar::ReplacementCharacter) : c;
-                *o++ = static_cast<char>(0xE0 | (u >> 12));
-                *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                *o++ = static_cast<char>(0x80 | (u & 0x3F));
-            }
+            o = encodeOne(c, in, end, o);
         }
         out.append(buffer, static_cast<std::size_t>(o - buffer));
     }
