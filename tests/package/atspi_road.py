@@ -21,7 +21,7 @@ import pyatspi  # noqa: E402
 program, data = sys.argv[1], sys.argv[2]
 folder = os.path.dirname(program)
 DEADLINE = 30
-KEY_DOWN, KEY_SPACE = 0xFF54, 0x20
+KEY_DOWN = 0xFF54
 
 
 def wait_for(what, condition):
@@ -97,17 +97,13 @@ def action(node, name):
 
 
 def press(node):
-    """The press action; an option (a toggle only) gets the focus and the space key."""
-    pressable = action(node, "Press")
-    if pressable:
-        pressable[0].doAction(pressable[1])
-        return
-    focus = action(node, "SetFocus")
-    if not focus:
-        sys.exit(f"FAIL: {node.getRoleName()} {node.name!r} offers neither Press nor SetFocus")
-    focus[0].doAction(focus[1])
-    wait_for(f"the focus on {node.name!r}", lambda: has(pyatspi.STATE_FOCUSED)(node))
-    key(KEY_SPACE)
+    """What a screen reader offers: the press action of a button, the toggle action of an option."""
+    for name in ("Press", "Toggle"):
+        found = action(node, name)
+        if found:
+            found[0].doAction(found[1])
+            return
+    sys.exit(f"FAIL: {node.getRoleName()} {node.name!r} offers neither Press nor Toggle")
 
 
 def type_into(node, text, placeholder):
@@ -127,10 +123,23 @@ session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Propert
 # A platform the program does not have must not stop it: it falls back to X11's.
 env = dict(os.environ, QT_QPA_PLATFORM="wayland")
 process = subprocess.Popen([program], env=env)
+
+
+def started_by_us(pid):
+    # The folder's vantrel is the launcher; the program on the bus is vantrel.bin, its child.
+    if pid == process.pid:
+        return True
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[1]) == process.pid
+    except (OSError, ValueError, IndexError):
+        return False
+
+
 try:
     desktop = pyatspi.Registry.getDesktop(0)
     app = wait_for("the program on the AT-SPI bus",
-                   lambda: next((a for a in desktop if a is not None and a.get_process_id() == process.pid), None))
+                   lambda: next((a for a in desktop if a is not None and started_by_us(a.get_process_id())), None))
     main = wait_for("the main window", lambda: next((w for w in app if w is not None and w.name.startswith("Vantrel v")), None))
     wait_for("the main window showing", lambda: has(pyatspi.STATE_SHOWING)(main))
 
