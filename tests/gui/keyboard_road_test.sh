@@ -39,20 +39,7 @@ fi
 . "$(dirname "$0")/../support/x_test.sh"
 caption=$(x_main_caption "$version")
 folder=$(dirname "$program")
-# shellcheck disable=SC2317 # run through x_wait_for
-program_ended() { x_ended "$pid"; }
-
-"$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-# shellcheck disable=SC2317 # run through x_wait_for
-started() { program_ended || x_is_mapped "$caption"; }
-x_wait_for started || true
-if ! x_is_mapped "$caption"; then
-  echo "FAIL: no window captioned \"$caption\""
-  exit 1
-fi
+x_start "$caption" "$program" || exit 1
 main=$(x_window "$caption")
 
 # The keyboard to the window, then the keys.

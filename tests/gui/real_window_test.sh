@@ -37,22 +37,7 @@ caption=$(x_main_caption "$version")
 # shellcheck disable=SC2317 # run through x_wait_for
 program_ended() { x_ended "$pid"; }
 
-"$program" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-# shellcheck disable=SC2317 # run through x_wait_for
-started() { program_ended || x_is_mapped "$caption"; }
-x_wait_for started || true
-if program_ended; then
-  echo "FAIL: the program ended before showing its window"
-  exit 1
-fi
-if ! x_is_mapped "$caption"; then
-  echo "FAIL: no window captioned \"$caption\""
-  xwininfo -root -tree
-  exit 1
-fi
+x_start "$caption" "$program" || exit 1
 line=$(xwininfo -root -tree | grep -F "\"$caption\": ")
 echo "window: $line"
 

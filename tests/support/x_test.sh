@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # What the tests that drive the real program in an X server share (tests/gui/real_window_test.sh,
-# tests/gui/wine_window_test.sh, tests/package/archive_test.sh): finding a window by its caption,
-# waiting for a condition, clicking a control where the layout puts it, taking a screenshot.
+# tests/gui/keyboard_road_test.sh, tests/gui/wine_window_test.sh, tests/package/archive_test.sh):
+# starting it and waiting for its window, finding a window by its caption, waiting for a condition,
+# clicking a control where the layout puts it, taking a screenshot.
 # Sourced, not run: . tests/support/x_test.sh
 
 # Where the tests click, in client pixels of the window that holds the control: the middle of its
@@ -47,6 +48,27 @@ x_window() {
 x_is_mapped() { x_window "$1" >/dev/null; }
 x_is_gone() { ! x_is_mapped "$1"; }
 x_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Starts the command in the background as $pid, killed when the test exits, and waits for its
+# window captioned $1; fails, saying why, when the program ends first or no such window comes.
+x_start() {
+  local caption=$1
+  shift
+  "$@" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  x_wait_for x_started "$caption" || true
+  if x_ended "$pid"; then
+    echo "FAIL: the program ended before showing its window"
+    return 1
+  fi
+  if ! x_is_mapped "$caption"; then
+    echo "FAIL: no window captioned \"$caption\""
+    xwininfo -root -tree
+    return 1
+  fi
+}
+x_started() { x_ended "$pid" || x_is_mapped "$1"; }
 
 # A click on the control at x_at[$2] of window $1, once the pointer is there.
 x_click() {
