@@ -315,4 +315,10 @@ CHECK
   debian_root remove "$system"
   echo "$case: system made in ${made_in} s, the whole case $((SECONDS - start)) s"
 done
-bash "$root/tests/package/atspi_test.sh" "$archive" "${VANTREL_CLEAN_SYSTEMS-$default_systems}"
+# The screen reader's road, here and in the plain Debian releases chosen above (the Xfce and Debian 11
+# cases are systems made for the start alone).
+atspi_releases=()
+for case in ${VANTREL_CLEAN_SYSTEMS-$default_systems}; do
+  case $case in bookworm | trixie) atspi_releases+=("$case") ;; esac
+done
+bash "$root/tests/package/atspi_test.sh" "$archive" "${atspi_releases[*]}"
