@@ -8,6 +8,8 @@
 # Exits 77 (reported by CTest as skipped) when xvfb-run, xdotool or xwininfo is missing.
 # Usage: keyboard_road_test.sh path/to/vantrel version tests/data contact-address
 set -euo pipefail
+# shellcheck source=tests/support/x_test.sh
+. "$(dirname "$0")/../support/x_test.sh"
 
 program=$1
 version=$2
@@ -15,14 +17,7 @@ data=$3
 contact=$4
 
 if [ "${5:-}" != "--inside" ]; then
-  missing=()
-  for tool in xvfb-run xdotool xwininfo cmp; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh test installs them)"
-    exit 77
-  fi
+  x_need "test" xvfb-run xdotool xwininfo cmp
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   chmod 700 "$work"
@@ -35,8 +30,6 @@ if [ "${5:-}" != "--inside" ]; then
   exit
 fi
 
-# shellcheck source=tests/support/x_test.sh
-. "$(dirname "$0")/../support/x_test.sh"
 caption=$(x_main_caption "$version")
 folder=$(dirname "$program")
 x_start "$caption" "$program" || exit 1

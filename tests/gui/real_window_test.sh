@@ -7,20 +7,15 @@
 # Exits 77 (reported by CTest as skipped) when xvfb-run, xdotool, xwininfo or ImageMagick is missing.
 # Usage: real_window_test.sh path/to/vantrel version [screenshot-folder]
 set -euo pipefail
+# shellcheck source=tests/support/x_test.sh
+. "$(dirname "$0")/../support/x_test.sh"
 
 program=$1
 version=$2
 shots=${3:-.}
 
 if [ "${4:-}" != "--inside" ]; then
-  missing=()
-  for tool in xvfb-run xdotool xwininfo import identify; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh test installs them)"
-    exit 77
-  fi
+  x_need "test" xvfb-run xdotool xwininfo import identify
   runtime=$(mktemp -d)
   trap 'rm -rf "$runtime"' EXIT
   chmod 700 "$runtime"
@@ -31,8 +26,6 @@ if [ "${4:-}" != "--inside" ]; then
   exit
 fi
 
-# shellcheck source=tests/support/x_test.sh
-. "$(dirname "$0")/../support/x_test.sh"
 caption=$(x_main_caption "$version")
 # shellcheck disable=SC2317 # run through x_wait_for
 program_ended() { x_ended "$pid"; }

@@ -7,19 +7,14 @@
 # Exits 77 (reported by CTest as skipped) when Wine or an X tool is missing.
 # Usage: wine_window_test.sh path/to/vantrel-<version>-windows-x86_64.zip tests/data
 set -euo pipefail
+# shellcheck source=tests/support/x_test.sh
+. "$(dirname "$0")/../support/x_test.sh"
 
 zip=$1
 data=$2
 
 if [ "${3:-}" != "--inside" ]; then
-  missing=()
-  for tool in wine xvfb-run xdotool xwininfo setxkbmap unzip cmp; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh windows test installs them)"
-    exit 77
-  fi
+  x_need "windows test" wine xvfb-run xdotool xwininfo setxkbmap unzip cmp
   [ -f "$zip" ] || { echo "FAIL: no $zip (scripts/windows.sh makes it)"; exit 1; }
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # Wine shows every program of one Wine server on the X display the server's first window program
@@ -38,8 +33,6 @@ if [ -z "${WINEPREFIX:-}" ]; then
   wineboot -i >/dev/null 2>&1 || true
 fi
 
-# shellcheck source=tests/support/x_test.sh
-. "$(dirname "$0")/../support/x_test.sh"
 # The version the zip's name gives, as the build named it.
 version=${zip##*/vantrel-}
 caption=$(x_main_caption "${version%-windows-x86_64.zip}")

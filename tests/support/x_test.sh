@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # What the tests that drive the real program in an X server share (tests/gui/real_window_test.sh,
 # tests/gui/keyboard_road_test.sh, tests/gui/wine_window_test.sh, tests/package/archive_test.sh):
-# starting it and waiting for its window, finding a window by its caption, waiting for a condition,
-# clicking a control where the layout puts it, taking a screenshot.
+# the tools they need, starting the program and waiting for its window, finding a window by its
+# caption, waiting for a condition, clicking a control where the layout puts it, taking a screenshot.
 # Sourced, not run: . tests/support/x_test.sh
 
 # Where the tests click, in client pixels of the window that holds the control: the middle of its
@@ -22,6 +22,20 @@ declare -A x_size=(
   [about]=312x310
   [other_options]=711x532
 )
+
+# Exits 77, which CTest reports as skipped, naming each tool that is not on the PATH; $1 names the
+# scripts/setup.sh sets that install them.
+x_need() {
+  local sets=$1 tool
+  local -a missing=()
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "SKIP: not installed: ${missing[*]} (scripts/setup.sh $sets installs them)"
+  exit 77
+}
 
 # The main window's caption for the program's version ("Vantrel v1.20").
 x_main_caption() { echo "Vantrel v$1"; }
